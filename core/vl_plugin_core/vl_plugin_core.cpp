@@ -1,0 +1,3 @@
+#include "vl_plugin_core.h"
+
+// One translation unit for the whole module, as JUCE's own modules do.

@@ -1,0 +1,29 @@
+/*******************************************************************************
+ BEGIN_JUCE_MODULE_DECLARATION
+
+  ID:                 vl_plugin_core
+  vendor:             Velmor
+  version:            1.0.4
+  name:               Velmor plug-in core
+  description:        Processor and editor bases, state, presets, settings, update check,
+                      localisation, parameter-attached controls and look-and-feel.
+  license:            Proprietary
+  minimumCppStandard: 17
+
+  dependencies:       juce_audio_utils juce_audio_processors juce_gui_extra juce_dsp
+
+ END_JUCE_MODULE_DECLARATION
+*******************************************************************************/
+
+#pragma once
+#define VL_PLUGIN_CORE_H_INCLUDED
+
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <map>
+
+// Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
+#include "processor/ParamSpecialTextHelper.h"
