@@ -1,0 +1,67 @@
+#include "TableOscillator.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float twoPiOverTableSize = 6.2831855f / (float) TableOscillator::tableSize;
+
+float fractionalPart (float cycles) noexcept
+{
+    while (cycles >= 1.0f)
+        cycles -= 1.0f;
+    while (cycles < 0.0f)   // keeps the read position inside the table for a negative start
+        cycles += 1.0f;
+    return cycles;
+}
+} // namespace
+
+TableOscillator::TableOscillator (float startPhaseInCycles)
+    : table ((size_t) tableSize + 1),
+      startPhase (std::isfinite (startPhaseInCycles) ? startPhaseInCycles : 0.0f)
+{
+    for (int i = 0; i < tableSize; ++i)
+        table[(size_t) i] = std::sin ((float) i * twoPiOverTableSize);
+
+    table[(size_t) tableSize] = table[0];
+    restart();
+}
+
+void TableOscillator::setFrequency (double newFrequency) noexcept
+{
+    if (newFrequency == frequency)
+        return;
+
+    frequency = newFrequency;
+
+    if (sampleRate > 0.0)
+        updateIncrement();
+}
+
+void TableOscillator::setSampleRate (double newSampleRate) noexcept
+{
+    if (newSampleRate == sampleRate)
+        return;
+
+    sampleRate = newSampleRate;
+
+    if (newSampleRate > 0.0)
+        updateIncrement();
+}
+
+void TableOscillator::restart() noexcept
+{
+    phase = (double) fractionalPart (startPhase) * tableSize;
+}
+
+void TableOscillator::updateIncrement() noexcept
+{
+    increment = tableSize * frequency / sampleRate;
+
+    // Whole cycles per sample change nothing audible but would make the wrap loops crawl;
+    // a non-finite frequency must not poison the phase.
+    if (! std::isfinite (increment))
+        increment = 0.0;
+    else if (std::abs (increment) >= tableSize)
+        increment = std::fmod (increment, (double) tableSize);
+}

@@ -1,0 +1,83 @@
+#include "RandomWalkModulator.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+std::vector<float> run (RandomWalkModulator& mod, int numSamples)
+{
+    std::vector<float> out ((size_t) numSamples);
+    for (auto& v : out)
+        v = mod.getNextValue();
+    return out;
+}
+} // namespace
+
+TEST (RandomWalkModulator, AtZeroFrequencyHoldsItsStartValue)
+{
+    RandomWalkModulator mod (0.37f);
+    mod.prepare (sampleRate);
+
+    for (auto v : run (mod, 48000))
+        ASSERT_EQ (v, 0.37f);
+}
+
+TEST (RandomWalkModulator, DrawsAtOnceAndGlidesLinearlyOverOnePeriod)
+{
+    constexpr float startValue = 0.5f;
+    RandomWalkModulator mod (startValue);
+    mod.prepare (sampleRate);
+    mod.setFrequency (100.0f);   // one segment = 480 samples
+
+    const auto out = run (mod, 480);
+    const auto target = mod.getLastDraw();
+    const auto step = (target - startValue) / 480.0f;
+
+    // The very first value is already one step toward the first draw ...
+    EXPECT_NEAR (out[0], startValue + step, 1.0e-6f);
+    // ... every step is the same size (the last one lands on the target, absorbing rounding) ...
+    for (size_t n = 1; n + 1 < out.size(); ++n)
+        ASSERT_NEAR (out[n] - out[n - 1], step, 1.0e-6f) << "sample " << n;
+    // ... and the segment ends exactly on the draw.
+    EXPECT_EQ (out.back(), target);
+}
+
+TEST (RandomWalkModulator, WalksThroughNewPointsInsideTheUnitRange)
+{
+    RandomWalkModulator mod;
+    mod.prepare (sampleRate);
+    mod.setFrequency (50.0f);   // 960-sample segments
+
+    std::vector<float> draws;
+    float lowest = 1.0f, highest = 0.0f;
+    for (int n = 0; n < 48000; ++n)
+    {
+        const auto v = mod.getNextValue();
+        lowest = std::min (lowest, v);
+        highest = std::max (highest, v);
+        if (draws.empty() || draws.back() != mod.getLastDraw())
+            draws.push_back (mod.getLastDraw());
+    }
+
+    EXPECT_GE (lowest, 0.0f);
+    EXPECT_LT (highest, 1.0f);
+    EXPECT_NEAR ((int) draws.size(), 50, 1);
+    EXPECT_GT (highest - lowest, 0.3f);   // fifty uniform points spread out
+}
+
+TEST (RandomWalkModulator, ZeroFrequencyStopsTheWalkWhereItIs)
+{
+    RandomWalkModulator mod;
+    mod.prepare (sampleRate);
+    mod.setFrequency (10.0f);
+    run (mod, 1000);
+
+    mod.setFrequency (0.0f);
+    const auto held = mod.getNextValue();
+    for (auto v : run (mod, 10000))
+        ASSERT_EQ (v, held);
+}
