@@ -27,3 +27,7 @@
 
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
 #include "processor/ParamSpecialTextHelper.h"
+
+#include "gui/EmbeddedFonts.h"
+#include "gui/LookAndFeel.h"
+#include "gui/DefaultLookAndFeelHolder.h"

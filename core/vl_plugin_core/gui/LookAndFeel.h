@@ -1,0 +1,67 @@
+#pragma once
+
+namespace vl::pluginCore
+{
+
+/** The core library's look for every product editor: the framework's dark scheme with the
+    embedded typefaces, default colours for the core components, the label rules, the button and
+    menu fonts and a thin caret.
+
+    It never installs itself: a DefaultLookAndFeelHolder does that for the first share.
+*/
+class LookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    LookAndFeel();
+    ~LookAndFeel() override;
+
+    //==============================================================================
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
+    juce::Font getPopupMenuFont() override;
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+    juce::Font getLabelFont (juce::Label&) override;
+    juce::BorderSize<int> getLabelBorderSize (juce::Label&) override;
+
+    //==============================================================================
+    /** A caret of a chosen width; the framework's caret is always 2 pixels wide. */
+    class MyCaretComponent : public juce::CaretComponent
+    {
+    public:
+        MyCaretComponent (juce::Component* keyFocusOwner, int caretWidthToUse);
+        ~MyCaretComponent() override;   // the private blink timer stops with its base
+
+        void setCaretPosition (const juce::Rectangle<int>& characterArea) override;
+
+        int caretWidth;
+    };
+
+    //==============================================================================
+    static constexpr int initialEditorSize = 100;
+
+    // Written by the editor base after every resize; subclasses scale sizes by them.
+    int editorHeight = initialEditorSize;
+    int editorWidth = initialEditorSize;
+
+    juce::SharedResourcePointer<EmbeddedFonts> embeddedFonts;
+
+    juce::Font regularFont;
+    juce::Font semiBoldFont;
+    juce::Font boldFont;
+    juce::Font monoFont;
+    juce::Font defaultFont;
+    juce::Font plainFont;
+    juce::Font emphasisedFont;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)
+};
+
+/** The font height at which text fits a width: the given height when the text already fits,
+    otherwise that height scaled down by the shortfall (truncated). */
+int getFontHeightToFit (const juce::Font& font, int maximumWidth, int height, const juce::String& text);
+
+/** True for the slider styles that run up and down. */
+bool isVerticalSliderStyle (juce::Slider::SliderStyle style);
+
+} // namespace vl::pluginCore
