@@ -2,5 +2,7 @@
 
 // One translation unit for the whole module, as JUCE's own modules do.
 
+#include "controls/ComponentMouseAnimator.cpp"
+
 #include "gui/EmbeddedFonts.cpp"
 #include "gui/LookAndFeel.cpp"

@@ -28,6 +28,11 @@
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
 #include "processor/ParamSpecialTextHelper.h"
 
+#include "controls/ComponentIgnoringRightButton.h"
+#include "controls/ComponentMouseAnimator.h"
+#include "controls/GenericComponentAnimator.h"
+#include "controls/AnimatedComponent.h"
+
 #include "gui/EmbeddedFonts.h"
 #include "gui/LookAndFeel.h"
 #include "gui/DefaultLookAndFeelHolder.h"
