@@ -1,0 +1,227 @@
+#include "PitchShiftEngine.h"
+#include "support/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int fftOrder = 16;
+
+struct StereoSignal
+{
+    std::vector<float> left, right;
+};
+
+void prepareBranchEngine (PitchShiftEngine& engine, double rate = sampleRate)
+{
+    engine.setWindowSeconds (1.5f);
+    engine.prepare (rate);
+    engine.setRandomSeed (1234);
+}
+
+StereoSignal run (PitchShiftEngine& engine, const std::vector<float>& left, const std::vector<float>& right)
+{
+    StereoSignal out { left, right };
+    for (size_t i = 0; i < left.size(); ++i)
+        engine.processSample (out.left[i], out.right[i]);
+    return out;
+}
+
+std::vector<float> sine (double hz, int numSamples, float amplitude = 0.5f, double rate = sampleRate)
+{
+    std::vector<float> x ((size_t) numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        x[(size_t) i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate);
+    return x;
+}
+
+std::vector<float> noise (int numSamples, juce::int64 seed)
+{
+    juce::Random random (seed);
+    std::vector<float> x ((size_t) numSamples);
+    for (auto& s : x)
+        s = random.nextFloat() * 2.0f - 1.0f;
+    return x;
+}
+
+double peakOfTail (const std::vector<float>& x, double rate = sampleRate)
+{
+    const auto size = (size_t) 1 << fftOrder;
+    return Spectrum (x.data() + x.size() - size, fftOrder, rate).peakFrequency (20.0);
+}
+} // namespace
+
+TEST (PitchShiftEngine, ShiftsA440SineByTheInterval)
+{
+    struct Case { float semitones; bool reverse; double expectedHz; } cases[] = {
+        { 12.0f, false, 880.0 },
+        { -12.0f, false, 220.0 },
+        { 7.0f, false, 440.0 * std::pow (2.0, 7.0 / 12.0) },
+        { 24.0f, false, 1760.0 },
+        { 0.0f, false, 440.0 },
+        { 0.0f, true, 440.0 },
+        { 12.0f, true, 880.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PitchShiftEngine engine;
+        prepareBranchEngine (engine);
+        const auto ratio = std::pow (2.0f, c.semitones / 12.0f);
+        engine.setRatio (c.reverse ? -ratio : ratio);
+
+        const auto input = sine (440.0, (int) sampleRate * 3 + (1 << fftOrder));
+        const auto out = run (engine, input, input);
+
+        // Grains restart every spacing samples, so the output is a line spectrum spaced by the
+        // grain rate; the strongest line sits within one spacing of the shifted frequency.
+        const auto grainRate = sampleRate / engine.getSpacing();
+        EXPECT_NEAR (peakOfTail (out.left), c.expectedHz, grainRate) << c.semitones << " reverse " << c.reverse;
+        EXPECT_NEAR (peakOfTail (out.right), c.expectedHz, grainRate) << c.semitones << " reverse " << c.reverse;
+    }
+}
+
+TEST (PitchShiftEngine, UnityRatioPassesTheInputOnceBothHeadsRun)
+{
+    PitchShiftEngine engine;
+    prepareBranchEngine (engine);
+    engine.setRatio (1.0f);
+
+    const auto numSamples = (int) sampleRate * 3;
+    const auto left = noise (numSamples, 1);
+    const auto right = noise (numSamples, 2);
+    const auto out = run (engine, left, right);
+
+    const auto halfSpacing = engine.getSpacing() / 2;
+    float largestError = 0.0f;
+    for (auto i = (size_t) halfSpacing + 1; i < (size_t) numSamples; ++i)
+        largestError = std::max ({ largestError, std::abs (out.left[i] - left[i]), std::abs (out.right[i] - right[i]) });
+
+    EXPECT_LT (largestError, 1.0e-5f);
+
+    // Before the second head starts, the output rises along the first head's window.
+    EXPECT_NEAR (out.left[(size_t) halfSpacing / 2] / left[(size_t) halfSpacing / 2], 0.5f, 0.01f);
+}
+
+TEST (PitchShiftEngine, ReversePlaysBackwardGrainsOfAQuarterWindow)
+{
+    PitchShiftEngine engine;
+    prepareBranchEngine (engine);
+    engine.setRatio (-1.0f);
+
+    const auto spacing = engine.getSpacing();
+    EXPECT_EQ (spacing, engine.getWindowSamples() / 4);
+    EXPECT_EQ (spacing, (int) (0.375 * sampleRate));
+
+    // A ramp whose value is its own sample index shows where the heads read.
+    const auto numSamples = spacing * 7;
+    std::vector<float> ramp ((size_t) numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        ramp[(size_t) i] = (float) i;
+
+    const auto out = run (engine, ramp, std::vector<float> ((size_t) numSamples, 0.0f));
+
+    // Half a grain after each restart the left side hears only its first head, which started
+    // at the newest sample and has since read half a grain backwards.
+    for (int grain = 1; grain < 6; ++grain)
+    {
+        const auto restart = grain * spacing;
+        const auto middle = restart + spacing / 2;
+        EXPECT_NEAR (out.left[(size_t) middle], (float) (restart - spacing / 2), 1.0f) << "grain " << grain;
+    }
+    EXPECT_EQ (out.right, std::vector<float> ((size_t) numSamples, 0.0f));
+}
+
+TEST (PitchShiftEngine, SpacingFollowsTheRatioAndTheWindow)
+{
+    struct Case { double rate; float ratio; int windowSamples; int spacing; } cases[] = {
+        { 48000.0, 1.0f, 72000, 18000 },
+        { 48000.0, 0.5f, 72000, 18000 },
+        { 48000.0, -1.0f, 72000, 18000 },
+        { 48000.0, 2.0f, 72000, 36000 },
+        { 48000.0, 4.0f, 72000, 18000 },
+        { 48000.0, -2.0f, 72000, 36000 },
+        { 44100.0, 1.0f, 66150, 16537 },
+        { 44100.0, 2.0f, 66150, 33075 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PitchShiftEngine engine;
+        prepareBranchEngine (engine, c.rate);
+        engine.setRatio (c.ratio);
+        EXPECT_EQ (engine.getWindowSamples(), c.windowSamples) << c.rate << " " << c.ratio;
+        EXPECT_EQ (engine.getSpacing(), c.spacing) << c.rate << " " << c.ratio;
+    }
+}
+
+TEST (PitchShiftEngine, WidthPlacesTheChannels)
+{
+    const auto numSamples = (int) sampleRate * 2;
+    const auto left = noise (numSamples, 3);
+    const std::vector<float> silence ((size_t) numSamples, 0.0f);
+
+    PitchShiftEngine apart;
+    prepareBranchEngine (apart);
+    apart.setRatio (2.0f);
+    const auto separate = run (apart, left, silence);
+    EXPECT_EQ (separate.right, silence);
+
+    PitchShiftEngine centred;
+    prepareBranchEngine (centred);
+    centred.setRatio (2.0f);
+    centred.setWidth (0.0f);
+    const auto mono = run (centred, left, noise (numSamples, 4));
+    EXPECT_EQ (mono.left, mono.right);
+}
+
+TEST (PitchShiftEngine, ResetRestartsTheSameGrains)
+{
+    const auto numSamples = (int) sampleRate * 2;
+    const auto left = noise (numSamples, 5);
+    const auto right = noise (numSamples, 6);
+
+    PitchShiftEngine engine;
+    engine.setWindowSeconds (1.5f);
+    engine.prepare (sampleRate);
+    engine.setRatio (1.5f);
+    const auto first = run (engine, left, right);
+    engine.reset();
+    const auto second = run (engine, left, right);
+    EXPECT_EQ (first.left, second.left);
+    EXPECT_EQ (first.right, second.right);
+
+    PitchShiftEngine reseeded;
+    reseeded.setWindowSeconds (1.5f);
+    reseeded.prepare (sampleRate);
+    reseeded.setRatio (1.5f);
+    reseeded.setRandomSeed (99);
+    const auto third = run (reseeded, left, right);
+    EXPECT_NE (first.right, third.right);
+}
+
+TEST (PitchShiftEngine, StaysSilentAndSafeWithoutPrepareOrWithBadRatios)
+{
+    PitchShiftEngine unprepared;
+    float l = 1.0f, r = -1.0f;
+    unprepared.processSample (l, r);
+    EXPECT_EQ (l, 0.0f);
+    EXPECT_EQ (r, 0.0f);
+
+    PitchShiftEngine engine;
+    prepareBranchEngine (engine);
+    engine.setRatio (2.0f);
+    engine.setRatio (std::numeric_limits<float>::quiet_NaN());
+    engine.setRatio (std::numeric_limits<float>::infinity());
+    EXPECT_EQ (engine.getRatio(), 2.0f);
+
+    engine.setRatio (1.0e9f);
+    const auto input = noise ((int) sampleRate, 7);
+    const auto out = run (engine, input, input);
+    for (auto s : out.left)
+        ASSERT_TRUE (std::isfinite (s));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+/** Magnitude spectrum of a stretch of audio, Blackman-Harris windowed, for measuring the
+    frequencies and levels of sinusoids in test output. */
+class Spectrum
+{
+public:
+    /** Analyses the first 2^order samples of the signal (which must hold that many). */
+    Spectrum (const float* samples, int order, double sampleRate);
+
+    /** Frequency of the strongest partial between the two limits, refined between bins. */
+    double peakFrequency (double lowestHz = 0.0, double highestHz = 1.0e9) const;
+
+    /** Level in dB (relative to a full-scale sine) of the strongest bin within a few bins of a
+        frequency: the level of a partial there, or the noise floor when there is none. */
+    double levelDb (double frequencyHz) const;
+
+    double binWidth() const noexcept { return sampleRate / (double) size; }
+
+private:
+    int size;
+    double sampleRate;
+    std::vector<double> magnitudes;   // amplitude per bin, a full-scale sine reads 1
+};
