@@ -9,18 +9,21 @@ Spectrum::Spectrum (const float* samples, int order, double rate)
     : size (1 << order), sampleRate (rate)
 {
     std::vector<float> data ((size_t) size * 2, 0.0f);
-    double windowSum = 0.0;
+    double windowSum = 0.0, windowSquareSum = 0.0;
 
     for (int i = 0; i < size; ++i)
     {
         const auto x = juce::MathConstants<double>::twoPi * i / (size - 1);
         const auto w = 0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x);
         windowSum += w;
+        windowSquareSum += w * w;
         data[(size_t) i] = (float) (samples[i] * w);
     }
 
     juce::dsp::FFT fft (order);
     fft.performFrequencyOnlyForwardTransform (data.data());
+
+    equivalentNoiseBins = size * windowSquareSum / (windowSum * windowSum);
 
     magnitudes.resize ((size_t) size / 2 + 1);
     for (size_t i = 0; i < magnitudes.size(); ++i)
@@ -49,11 +52,13 @@ double Spectrum::peakFrequency (double lowestHz, double highestHz) const
 
 double Spectrum::levelDb (double frequencyHz) const
 {
+    // The window's main lobe spans four bins either side; its power over the equivalent noise
+    // bandwidth is the partial's level wherever it falls between bins.
     const auto centre = (int) std::lround (frequencyHz / binWidth());
-    double strongest = 0.0;
+    double power = 0.0;
 
-    for (int i = std::max (0, centre - 3); i <= std::min ((int) magnitudes.size() - 1, centre + 3); ++i)
-        strongest = std::max (strongest, magnitudes[(size_t) i]);
+    for (int i = std::max (0, centre - 4); i <= std::min ((int) magnitudes.size() - 1, centre + 4); ++i)
+        power += magnitudes[(size_t) i] * magnitudes[(size_t) i];
 
-    return 20.0 * std::log10 (strongest + 1e-30);
+    return 10.0 * std::log10 (power / equivalentNoiseBins + 1e-30);
 }

@@ -13,8 +13,8 @@ public:
     /** Frequency of the strongest partial between the two limits, refined between bins. */
     double peakFrequency (double lowestHz = 0.0, double highestHz = 1.0e9) const;
 
-    /** Level in dB (relative to a full-scale sine) of the strongest bin within a few bins of a
-        frequency: the level of a partial there, or the noise floor when there is none. */
+    /** Level in dB (relative to a full-scale sine) of the partial at a frequency, or of whatever
+        lies within the window's main lobe around it when there is none. */
     double levelDb (double frequencyHz) const;
 
     double binWidth() const noexcept { return sampleRate / (double) size; }
@@ -22,5 +22,6 @@ public:
 private:
     int size;
     double sampleRate;
-    std::vector<double> magnitudes;   // amplitude per bin, a full-scale sine reads 1
+    std::vector<double> magnitudes;   // amplitude per bin, a full-scale sine on a bin reads 1
+    double equivalentNoiseBins = 1.0;
 };

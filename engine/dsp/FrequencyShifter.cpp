@@ -1,0 +1,66 @@
+#include "FrequencyShifter.h"
+
+#include <cmath>
+
+FrequencyShifter::FrequencyShifter() = default;
+
+void FrequencyShifter::prepare (double newSampleRate, int)
+{
+    statesA.fill (0.0);
+    statesB.fill (0.0);
+
+    const auto rate = (float) newSampleRate;
+
+    if (rate != coefficientRate)
+    {
+        coefficientRate = rate;
+        // Bilinear mapping of each pole: the section's phase passes -90 degrees near 15 Hz x pole.
+        const auto g = poleScaleHz * juce::MathConstants<double>::pi / rate;
+        for (size_t k = 0; k < (size_t) numSections; ++k)
+        {
+            coefficientsA[k] = (g * polesA[k] - 1.0) / (g * polesA[k] + 1.0);
+            coefficientsB[k] = (g * polesB[k] - 1.0) / (g * polesB[k] + 1.0);
+        }
+    }
+
+    if (rate != sampleRate)
+    {
+        sampleRate = rate;
+        for (auto* oscillator : { &sine, &cosine })
+        {
+            oscillator->setSampleRate (rate);
+            oscillator->restart();
+            oscillator->setFrequency (shiftHz);
+        }
+
+        highPass.setCoefficients (juce::IIRCoefficients::makeHighPass (rate, highPassHz));
+        lowPass.setCoefficients (juce::IIRCoefficients::makeLowPass (rate, rate * 0.5 - lowPassMarginHz));
+    }
+
+    reset();
+}
+
+void FrequencyShifter::reset() noexcept
+{
+    statesA.fill (0.0);
+    statesB.fill (0.0);
+    highPass.reset();
+    lowPass.reset();
+    sine.restart();
+    cosine.restart();
+}
+
+void FrequencyShifter::setShift (float hertz) noexcept
+{
+    if (! std::isfinite (hertz))
+        return;
+
+    // Far beyond any audio rate the carrier's phase step would wrap many times per sample.
+    hertz = juce::jlimit (-maximumShiftHz, maximumShiftHz, hertz);
+    if (hertz == shiftHz)
+        return;
+
+    shiftHz = hertz;
+    sine.setFrequency (hertz);
+    cosine.setFrequency (hertz);
+}

@@ -1,0 +1,107 @@
+#include "FrequencyShifter.h"
+#include "support/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr int fftOrder = 16;
+
+/** Shifts a sine and returns the spectrum of the output once the chains have settled. */
+Spectrum shiftedSine (double rate, double inputHz, float shiftHz)
+{
+    FrequencyShifter shifter;
+    shifter.setShift (shiftHz);
+    shifter.prepare (rate, 512);
+
+    const auto settle = (int) rate;
+    const auto size = 1 << fftOrder;
+    std::vector<float> out ((size_t) size);
+
+    for (int i = 0; i < settle + size; ++i)
+    {
+        const auto x = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * inputHz * i / rate);
+        const auto y = shifter.processSample (x);
+        if (i >= settle)
+            out[(size_t) (i - settle)] = y;
+    }
+
+    return Spectrum (out.data(), fftOrder, rate);
+}
+} // namespace
+
+TEST (FrequencyShifter, MovesA1kSineUpAndDownBy100Hz)
+{
+    struct Case { float shiftHz; double expectedHz; } cases[] = { { 100.0f, 1100.0 }, { -100.0f, 900.0 } };
+
+    for (const auto& c : cases)
+    {
+        const auto spectrum = shiftedSine (48000.0, 1000.0, c.shiftHz);
+        EXPECT_NEAR (spectrum.peakFrequency (20.0), c.expectedHz, 0.1) << c.shiftHz;
+        EXPECT_NEAR (spectrum.levelDb (c.expectedHz), 20.0 * std::log10 (0.5), 0.2) << c.shiftHz;
+    }
+}
+
+TEST (FrequencyShifter, SuppressesTheUnwantedSidebandAcrossTheBand)
+{
+    const double rates[] = { 44100.0, 48000.0, 96000.0 };
+    const double inputs[] = { 200.0, 300.0, 500.0, 1000.0, 2000.0, 4000.0, 7000.0, 10000.0 };
+    const float shifts[] = { 100.0f, -100.0f };
+
+    for (auto rate : rates)
+        for (auto inputHz : inputs)
+            for (auto shiftHz : shifts)
+            {
+                const auto spectrum = shiftedSine (rate, inputHz, shiftHz);
+                const auto wanted = spectrum.levelDb (inputHz + shiftHz);
+                const auto unwanted = spectrum.levelDb (inputHz - shiftHz);
+                EXPECT_GT (wanted - unwanted, 40.0) << rate << " Hz rate, " << inputHz << " Hz shifted by " << shiftHz;
+            }
+}
+
+TEST (FrequencyShifter, ZeroShiftAfterResetKeepsTheLevel)
+{
+    // The carrier stands at sine 0, cosine 1: the output is the first chain's all-pass response.
+    const auto spectrum = shiftedSine (48000.0, 1000.0, 0.0f);
+    EXPECT_NEAR (spectrum.peakFrequency (20.0), 1000.0, 0.1);
+    EXPECT_NEAR (spectrum.levelDb (1000.0), 20.0 * std::log10 (0.5), 0.1);
+}
+
+TEST (FrequencyShifter, ResetRestartsTheCarrier)
+{
+    FrequencyShifter shifter;
+    shifter.setShift (250.0f);
+    shifter.prepare (48000.0, 512);
+
+    juce::Random random (3);
+    std::vector<float> input (20000);
+    for (auto& x : input)
+        x = random.nextFloat() - 0.5f;
+
+    auto run = [&]
+    {
+        std::vector<float> out;
+        for (auto x : input)
+            out.push_back (shifter.processSample (x));
+        return out;
+    };
+
+    const auto first = run();
+    shifter.reset();
+    EXPECT_EQ (run(), first);
+    EXPECT_EQ (shifter.getShift(), 250.0f);
+}
+
+TEST (FrequencyShifter, IgnoresNonFiniteShifts)
+{
+    FrequencyShifter shifter;
+    shifter.prepare (48000.0, 512);
+    shifter.setShift (100.0f);
+    shifter.setShift (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (shifter.getShift(), 100.0f);
+    shifter.setShift (1.0e30f);
+    EXPECT_TRUE (std::isfinite (shifter.processSample (0.5f)));
+}
