@@ -1,6 +1,12 @@
 #include "vl_plugin_core.h"
 
 // One translation unit for the whole module, as JUCE's own modules do.
+#include "platform/PlatformFolders.cpp"
+#include "settings/SettingsStore.cpp"
+#include "localisation/TranslationTables.cpp"
+#include "localisation/LocalisedStringsManager.cpp"
+#include "presets/AppDataFolders.cpp"
+#include "gui/InputAndDisplayHelpers.cpp"
 
 #include "controls/ComponentMouseAnimator.cpp"
 

@@ -26,7 +26,14 @@
 #include <map>
 
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
+#include "platform/PlatformFolders.h"
+#include "processor/PluginIdentity.h"
 #include "processor/ParamSpecialTextHelper.h"
+#include "settings/SettingsStore.h"
+#include "localisation/TranslationTables.h"
+#include "localisation/LocalisedStringsManager.h"
+#include "presets/AppDataFolders.h"
+#include "gui/InputAndDisplayHelpers.h"
 
 #include "controls/ComponentIgnoringRightButton.h"
 #include "controls/ComponentMouseAnimator.h"
