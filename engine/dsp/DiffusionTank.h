@@ -1,0 +1,60 @@
+#pragma once
+
+#include "AllPassDiffuser.h"
+#include "InlineIIRFilter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The reverberation tank: a stereo pair plus the cross-coupled, filtered feedback of its own
+    long path runs through an AllPassDiffuser; the output blends the short and the long path
+    by the diffusion and is then cross-mixed by the width.
+
+    The eight controls are public ramps; owners set their targets, the tank advances them once per
+    sample. The two entry points (one pair in place, or the first two channels of a buffer) do
+    identical per-sample work. Audio thread only, except `prepare`. */
+class DiffusionTank
+{
+public:
+    /** The highest cut frequency handed to the filter design, as a fraction of the sample rate.
+        The bilinear design is only stable below half the rate; cut frequencies of 20 kHz meet
+        sample rates under 40 kHz, where they are held just below that limit. */
+    static constexpr double maxCutFraction = 0.49;
+    static constexpr double minCutFrequency = 1.0;
+    static constexpr double rampSeconds = 0.01;
+    static constexpr float minSize = 0.01f;
+
+    DiffusionTank();
+
+    void prepare (double newSampleRate);
+
+    /** Clears the diffuser and the filters; the feedback sample and control ramps stay. */
+    void reset() noexcept;
+
+    void processSample (float& left, float& right) noexcept;
+
+    /** Processes channels 0 and 1 in place; a buffer with fewer than two channels is left alone. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    juce::LinearSmoothedValue<float> modDepth { 0.0f };
+    juce::LinearSmoothedValue<float> modRate { 0.0f };
+    juce::LinearSmoothedValue<float> feedback { 1.0f };
+    juce::LinearSmoothedValue<float> size { 1.0f };
+    juce::LinearSmoothedValue<float> width { 1.0f };
+    juce::LinearSmoothedValue<float> diffusion { 1.0f };
+    juce::LinearSmoothedValue<float> highCut { 20000.0f };
+    juce::LinearSmoothedValue<float> lowCut { 20.0f };
+
+    const AllPassDiffuser& getDiffuser() const noexcept { return diffuser; }
+
+private:
+    void updateFilters (bool forced) noexcept;
+    void updateSizeAndFeedback (bool forced) noexcept;
+    float safeCutFrequency (float hz) const noexcept;
+
+    float sampleRate = 0.0f;
+    AllPassDiffuser diffuser;
+    InlineIIRFilter lowPassLeft, lowPassRight, highPassLeft, highPassRight;
+    float feedbackState[2] {};
+    float feedbackValue = 0.0f;
+    float lastModRate = 0.0f;
+};

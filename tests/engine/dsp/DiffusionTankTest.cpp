@@ -1,0 +1,362 @@
+#include "DiffusionTank.h"
+#include "support/SignalMeasures.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace signalMeasures;
+
+namespace
+{
+constexpr int leftLongPath = 1217 + 2011 + 2531 + 3739 + 5279 + 5683;    // stages 1..6 at 44.1 kHz
+constexpr int rightLongPath = 1471 + 1753 + 2741 + 3659 + 5113 + 7621;
+
+struct Settings
+{
+    float feedback = 0.0f, size = 1.0f, width = 1.0f, diffusion = 1.0f;
+    float highCut = 20000.0f, lowCut = 20.0f, modDepth = 0.0f, modRate = 0.0f;
+};
+
+void setTargets (DiffusionTank& tank, const Settings& s)
+{
+    tank.feedback.setTargetValue (s.feedback);
+    tank.size.setTargetValue (s.size);
+    tank.width.setTargetValue (s.width);
+    tank.diffusion.setTargetValue (s.diffusion);
+    tank.highCut.setTargetValue (s.highCut);
+    tank.lowCut.setTargetValue (s.lowCut);
+    tank.modDepth.setTargetValue (s.modDepth);
+    tank.modRate.setTargetValue (s.modRate);
+}
+
+/** A tank prepared with the settings in place (prepare makes the ramps jump to them). */
+std::unique_ptr<DiffusionTank> makeTank (double sampleRate, const Settings& s)
+{
+    auto tank = std::make_unique<DiffusionTank>();
+    setTargets (*tank, s);
+    tank->prepare (sampleRate);
+    return tank;
+}
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+Stereo render (DiffusionTank& tank, Stereo input)
+{
+    for (size_t n = 0; n < input.left.size(); ++n)
+        tank.processSample (input.left[n], input.right[n]);
+    return input;
+}
+
+Stereo impulse (size_t numSamples, float left = 1.0f, float right = 0.0f)
+{
+    Stereo x { std::vector<float> (numSamples), std::vector<float> (numSamples) };
+    x.left[0] = left;
+    x.right[0] = right;
+    return x;
+}
+
+Stereo noise (size_t numSamples, float level, size_t silentTail = 0, int seed = 1)
+{
+    juce::Random random (seed);
+    Stereo x { std::vector<float> (numSamples + silentTail), std::vector<float> (numSamples + silentTail) };
+    for (size_t n = 0; n < numSamples; ++n)
+    {
+        x.left[n] = level * (2.0f * random.nextFloat() - 1.0f);
+        x.right[n] = level * (2.0f * random.nextFloat() - 1.0f);
+    }
+    return x;
+}
+
+std::vector<float> sum (const Stereo& x)
+{
+    std::vector<float> s (x.left.size());
+    for (size_t n = 0; n < s.size(); ++n)
+        s[n] = x.left[n] + x.right[n];
+    return s;
+}
+
+/** Signed centre of mass of x around `around` (± halfWidth samples). */
+double centroid (const std::vector<float>& x, size_t around, size_t halfWidth = 12)
+{
+    double weighted = 0.0, total = 0.0;
+    for (auto i = around - halfWidth; i <= around + halfWidth; ++i)
+    {
+        weighted += (double) i * x[i];
+        total += x[i];
+    }
+    return weighted / total;
+}
+
+size_t indexOfPeak (const std::vector<float>& x, size_t begin)
+{
+    size_t best = begin;
+    for (auto i = begin; i < x.size(); ++i)
+        if (std::abs (x[i]) > std::abs (x[best]))
+            best = i;
+    return best;
+}
+} // namespace
+
+TEST (DiffusionTank, DecayTimeFollowsFeedbackAndSize)
+{
+    // Per round trip through both channels' long paths the level falls by feedback squared. The
+    // all-pass stages also hold energy for a while, so the tail can only be slower than that bare
+    // loop estimate, never faster.
+    struct Case { float feedback, size; } cases[] = { { 0.5f, 1.0f }, { 0.7f, 0.2f }, { 0.9f, 0.5f }, { 0.9f, 1.0f } };
+    constexpr double sampleRate = 48000.0;
+
+    for (const auto& c : cases)
+    {
+        const auto e = 0.99 * c.size + 0.01;
+        const auto meanLoopSeconds = 0.5 * (leftLongPath + rightLongPath) / 44100.0 * e;
+        const auto estimate = 3.0 * meanLoopSeconds / -std::log10 ((double) c.feedback);
+
+        auto tank = makeTank (sampleRate, { c.feedback, c.size });
+        const auto out = render (*tank, impulse ((size_t) (sampleRate * (2.0 * estimate + 1.0))));
+
+        const auto t60 = decayTime (sum (out), sampleRate);
+        EXPECT_GE (t60, estimate) << "feedback " << c.feedback << " size " << c.size;
+        EXPECT_LE (t60, 1.6 * estimate) << "feedback " << c.feedback << " size " << c.size;
+        std::cout << "feedback " << c.feedback << ", size " << c.size << ": T60 " << t60 << " s (bare loop "
+                  << estimate << " s)\n";
+
+        // Energy falls from each second to the next once the tail has built up.
+        const auto second = (size_t) sampleRate;
+        for (size_t s = 1; s + 1 < (size_t) estimate; ++s)
+            ASSERT_LT (energy (out.left, (s + 1) * second, (s + 2) * second),
+                       energy (out.left, s * second, (s + 1) * second)) << "second " << s;
+    }
+}
+
+TEST (DiffusionTank, FullFeedbackSustainsLimitedOnlyByTheFilters)
+{
+    // A 1 kHz tone burst: with the cuts far from it, it circulates for good; a cut near it eats
+    // it away pass by pass.
+    constexpr double sampleRate = 48000.0;
+    const auto second = (size_t) sampleRate;
+
+    struct Case { float highCut, lowCut, minRatio, maxRatio; } cases[] = { { 20000.0f, 20.0f, 0.95f, 1.05f },
+                                                                          { 2000.0f, 20.0f, 0.0f, 0.6f },
+                                                                          { 20000.0f, 2000.0f, 0.0f, 0.01f } };
+    for (const auto& c : cases)
+    {
+        Settings s;
+        s.feedback = 1.0f;
+        s.highCut = c.highCut;
+        s.lowCut = c.lowCut;
+        auto tank = makeTank (sampleRate, s);
+
+        auto input = noise (0, 0.0f, 10 * second);
+        for (size_t n = 0; n < second / 10; ++n)
+            input.left[n] = input.right[n] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) n / sampleRate);
+        const auto out = sum (render (*tank, input));
+
+        const auto ratio = energy (out, 9 * second, 10 * second) / energy (out, 1 * second, 2 * second);
+        std::cout << "feedback 1, cuts " << c.lowCut << "-" << c.highCut << " Hz, 1 kHz burst: energy 9-10 s / 1-2 s = "
+                  << ratio << "\n";
+        EXPECT_GE (ratio, c.minRatio) << c.lowCut << "-" << c.highCut;
+        EXPECT_LE (ratio, c.maxRatio) << c.lowCut << "-" << c.highCut;
+        EXPECT_TRUE (allSamplesHealthy (out));
+    }
+}
+
+TEST (DiffusionTank, ZeroWidthGivesIdenticalChannels)
+{
+    Settings s;
+    s.feedback = 0.8f;
+    s.width = 0.0f;
+    auto tank = makeTank (48000.0, s);
+    const auto out = render (*tank, noise (4800, 0.5f, 48000));
+
+    EXPECT_EQ (out.left, out.right);
+    EXPECT_GT (energy (out.left), 1.0);
+}
+
+TEST (DiffusionTank, LongPathDelaysScaleWithRateAndSize)
+{
+    // At zero diffusion stages 1 to 6 are plain delays (three polarity flips): an impulse reappears
+    // once, inverted and halved by the equal blend with the short path, after the sum of their
+    // delays. One tank is prepared at every rate in turn (the stages only ever grow).
+    struct Case { double sampleRate; float size; } cases[] = { { 44100.0, 1.0f }, { 96000.0, 1.0f },
+                                                               { 44100.0, 0.5f }, { 48000.0, 0.2f } };
+    DiffusionTank tank;
+
+    for (const auto& c : cases)
+    {
+        Settings s;
+        s.diffusion = 0.0f;
+        s.size = c.size;
+        s.highCut = 1.0e6f;   // held just under half the rate: the filters barely touch the impulse
+        s.lowCut = 1.0f;
+        setTargets (tank, s);
+        tank.prepare (c.sampleRate);
+
+        const auto factor = (float) (c.sampleRate / 44100.0) * (0.99f * c.size + 0.01f);
+        const auto numSamples = (size_t) (rightLongPath * factor) + 200;
+        const auto left = render (tank, impulse (numSamples, 1.0f, 0.0f)).left;
+        tank.reset();
+        const auto right = render (tank, impulse (numSamples, 0.0f, 1.0f)).right;
+
+        for (const auto& [out, expected] : { std::pair { &left, leftLongPath * factor },
+                                             std::pair { &right, rightLongPath * factor } })
+        {
+            const auto peak = indexOfPeak (*out, 2000);
+            EXPECT_NEAR (centroid (*out, peak), expected, 0.5) << c.sampleRate << " Hz, size " << c.size;
+            EXPECT_NEAR (std::accumulate (out->begin() + (long) peak - 100, out->begin() + (long) peak + 101, 0.0f),
+                         -0.5f, 0.02f);   // the 1 Hz high-pass takes a little
+            // Nothing but the long path's single arrival after the short path has died away.
+            EXPECT_LT (peakMagnitude (*out, 1000, peak - 12), 1.0e-3f);
+        }
+    }
+}
+
+TEST (DiffusionTank, FullDiffusionFillsTheGapBeforeTheLongPath)
+{
+    auto tank = makeTank (44100.0, {});
+    const auto out = render (*tank, impulse (leftLongPath)).left;
+
+    EXPECT_GT (energy (out, 1000, 20000), 0.05);
+}
+
+TEST (DiffusionTank, ModulationOnlyShortensTheDelays)
+{
+    Settings s;
+    s.diffusion = 0.0f;
+    s.highCut = 1.0e6f;
+    s.lowCut = 1.0f;
+    s.modDepth = 0.02f;
+    s.modRate = 1000.0f;
+    auto tank = makeTank (44100.0, s);
+    const auto out = render (*tank, impulse (leftLongPath + 200)).left;
+
+    const auto arrival = centroid (out, indexOfPeak (out, 2000), 40);
+    EXPECT_LE (arrival, leftLongPath);
+    EXPECT_GE (arrival, leftLongPath * (1.0 - 0.02));
+}
+
+TEST (DiffusionTank, BlocksAndSamplePairsGiveTheSameOutput)
+{
+    Settings s;
+    s.feedback = 0.85f;
+    s.modDepth = 0.01f;   // rate 0: the walks stand still, so two tanks agree
+    const auto input = noise (3000, 0.5f, 9000, 7);
+
+    auto reference = makeTank (48000.0, s);
+    auto changeTargets = [] (DiffusionTank& t)
+    {
+        t.size.setTargetValue (0.3f);
+        t.highCut.setTargetValue (3000.0f);
+        t.lowCut.setTargetValue (200.0f);
+        t.diffusion.setTargetValue (0.6f);
+        t.width.setTargetValue (0.4f);
+        t.feedback.setTargetValue (0.95f);
+    };
+    changeTargets (*reference);
+    const auto expected = render (*reference, input);
+
+    for (int blockSize : { 1, 7, 64, 4096, 12000 })
+    {
+        auto tank = makeTank (48000.0, s);
+        changeTargets (*tank);
+
+        juce::AudioBuffer<float> buffer (2, (int) input.left.size());
+        buffer.copyFrom (0, 0, input.left.data(), buffer.getNumSamples());
+        buffer.copyFrom (1, 0, input.right.data(), buffer.getNumSamples());
+
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            const auto n = std::min (blockSize, buffer.getNumSamples() - start);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, n);
+            tank->process (block);
+        }
+
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+        {
+            ASSERT_EQ (buffer.getSample (0, n), expected.left[(size_t) n]) << "block " << blockSize << ", sample " << n;
+            ASSERT_EQ (buffer.getSample (1, n), expected.right[(size_t) n]) << "block " << blockSize << ", sample " << n;
+        }
+    }
+}
+
+TEST (DiffusionTank, ResetLeavesOnlyTheHeldFeedbackSample)
+{
+    Settings s;
+    s.feedback = 0.9f;
+    auto tank = makeTank (48000.0, s);
+    const auto before = sum (render (*tank, noise (48000, 1.0f)));
+
+    tank->reset();
+    const auto after = sum (render (*tank, noise (0, 0.0f, 48000)));
+    EXPECT_LT (energy (after), 1.0e-4 * energy (before));
+
+    // With no feedback, nothing at all remains.
+    tank->feedback.setTargetValue (0.0f);
+    render (*tank, noise (4800, 1.0f));
+    tank->reset();
+    EXPECT_EQ (peakMagnitude (sum (render (*tank, noise (0, 0.0f, 4800)))), 0.0f);
+}
+
+TEST (DiffusionTank, LongSilenceAfterLoudNoiseStaysHealthy)
+{
+    constexpr double sampleRate = 48000.0;
+    struct Case { float feedback, size, diffusion; bool diesOut; } cases[] = {
+        { 0.9f, 1.0f, 1.0f, false }, { 0.5f, 0.05f, 1.0f, true }, { 0.3f, 0.5f, 0.0f, true }, { 1.0f, 0.3f, 0.7f, false }
+    };
+
+    for (const auto& c : cases)
+    {
+        Settings s;
+        s.feedback = c.feedback;
+        s.size = c.size;
+        s.diffusion = c.diffusion;
+        auto tank = makeTank (sampleRate, s);
+        const auto out = render (*tank, noise ((size_t) sampleRate, 30.0f, (size_t) (60 * sampleRate)));
+
+        EXPECT_TRUE (allSamplesHealthy (out.left) && allSamplesHealthy (out.right)) << "feedback " << c.feedback;
+        if (c.diesOut)
+            EXPECT_EQ (peakMagnitude (out.left, out.left.size() - 4800), 0.0f) << "feedback " << c.feedback;
+        else
+            EXPECT_GT (peakMagnitude (out.left, out.left.size() - 4800), 0.0f) << "feedback " << c.feedback;
+    }
+}
+
+TEST (DiffusionTank, CutsAtOrAboveHalfTheRateStayStable)
+{
+    struct Case { double sampleRate; float highCut, lowCut; } cases[] = {
+        { 32000.0, 16000.0f, 20.0f }, { 32000.0, 20000.0f, 20.0f }, { 22050.0, 20000.0f, 5000.0f },
+        { 22050.0, 11025.0f, 11025.0f }, { 8000.0, 20000.0f, 5000.0f }, { 32000.0, 0.0f, -5.0f }
+    };
+
+    for (const auto& c : cases)
+        for (auto feedback : { 0.9f, 1.0f })
+        {
+            Settings s;
+            s.feedback = feedback;
+            s.highCut = c.highCut;
+            s.lowCut = c.lowCut;
+            auto tank = makeTank (c.sampleRate, s);
+            const auto second = (size_t) c.sampleRate;
+            const auto out = sum (render (*tank, noise (second / 10, 0.5f, 5 * second)));
+
+            ASSERT_TRUE (allSamplesHealthy (out)) << c.sampleRate << " Hz, cut " << c.highCut;
+            EXPECT_LE (peakMagnitude (out, 4 * second), peakMagnitude (out, 0, second) * 1.01f)
+                << c.sampleRate << " Hz, cut " << c.highCut << ", feedback " << feedback;
+        }
+}
+
+TEST (DiffusionTank, NonFiniteInputIsTakenAsSilence)
+{
+    Settings s;
+    s.feedback = 0.9f;
+    auto tank = makeTank (48000.0, s);
+    auto input = noise (4800, 0.5f, 48000);
+    input.left[100] = std::numeric_limits<float>::quiet_NaN();
+    input.right[200] = std::numeric_limits<float>::infinity();
+
+    const auto out = render (*tank, input);
+    EXPECT_TRUE (allSamplesHealthy (out.left) && allSamplesHealthy (out.right));
+}
