@@ -12,3 +12,6 @@
 
 #include "gui/EmbeddedFonts.cpp"
 #include "gui/LookAndFeel.cpp"
+
+#include "updates/VersionInfo.cpp"
+#include "updates/UpdateChecker.cpp"

@@ -43,3 +43,6 @@
 #include "gui/EmbeddedFonts.h"
 #include "gui/LookAndFeel.h"
 #include "gui/DefaultLookAndFeelHolder.h"
+
+#include "updates/VersionInfo.h"
+#include "updates/UpdateChecker.h"

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <vl_plugin_core/vl_plugin_core.h>
+
+#include "support/LoopbackHttpServer.h"
+
+using vl::pluginCore::UpdateChecker;
+using novu::test::LoopbackHttpServer;
+
+namespace
+{
+struct RecordingListener : UpdateChecker::Listener
+{
+    void versionCheckFinished (UpdateChecker&, bool newer, juce::int64 date) override
+    {
+        ++versionChecks;
+        newVersionAvailable = newer;
+        releaseDate = date;
+    }
+
+    void changeLogReceived (UpdateChecker&, const juce::String& text) override
+    {
+        ++changeLogs;
+        changeLog = text;
+    }
+
+    int versionChecks = 0;
+    int changeLogs = 0;
+    bool newVersionAvailable = false;
+    juce::int64 releaseDate = -1;
+    juce::String changeLog { "untouched" };
+};
+
+/** One run of the checker's thread, then its hand-over to the message thread. */
+void runToCompletion (UpdateChecker& checker)
+{
+    ASSERT_TRUE (checker.startThread());
+    ASSERT_TRUE (checker.waitForThreadToExit (30000));
+    checker.handleUpdateNowIfNeeded();
+}
+
+LoopbackHttpServer::Reply answer (const juce::String& body, int status = 200)
+{
+    LoopbackHttpServer::Reply reply;
+    reply.body = body;
+    reply.statusCode = status;
+    return reply;
+}
+} // namespace
+
+TEST (UpdateChecker, ReplyParsingIgnoresCaseTakesLastRepeatAndKeepsBareTokens)
+{
+    struct Case
+    {
+        const char* reply;
+        const char* expectedVersion;
+        juce::int64 expectedDate;
+    } cases[] = {
+        { "winVersion:1.0.5;winReleaseDate:1680000000000",             "1.0.5", 1680000000000 },
+        { "WINVERSION:1.0.5;WinReleaseDate:12",                        "1.0.5", 12 },
+        { "winVersion:1.0.5;winVersion:2.1.0;winReleaseDate:1;winReleaseDate:2", "2.1.0", 2 },
+        { "winVersion;winReleaseDate",                                 "0.0.0", 0 },
+        { "winVersion:\"1.0.5\";winReleaseDate:5",                     "0.0.0", 5 },
+        { "winVersion:1.0.5; winReleaseDate:5",                        "1.0.5", 0 },     // blank before the key
+        { "\"winVersion\":1.0.5",                                      "0.0.0", 0 },     // quoted key
+        { "macVersion:9.9.9;winVersion:1.2.3 beta 4",                  "1.2.3 beta 4", 0 },
+        { "winVersion:1.0.5:extra",                                    "1.0.5", 0 },     // value is all after the first ':'
+        { "",                                                          "0.0.0", 0 },
+        { "<html>garbage</html>",                                      "0.0.0", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.reply);
+        const auto parsed = UpdateChecker::parseVersionReply (c.reply);
+        EXPECT_EQ (parsed.latestVersion.getOrderingKey(), vl::pluginCore::parseVersion (c.expectedVersion).getOrderingKey());
+        EXPECT_EQ (parsed.releaseDate, c.expectedDate);
+    }
+
+    // A bare token is a key with an empty value: the version reads as an empty text.
+    EXPECT_FALSE (UpdateChecker::parseVersionReply ("winVersion").latestVersion.isBeta);
+}
+
+TEST (UpdateChecker, NotAvailableSentenceInAnyCaseEmptiesTheChangeLog)
+{
+    EXPECT_EQ (UpdateChecker::cleanChangeLog ("<h1>Sorry, THE PAGE YOU'RE LOOKING FOR IS NOT AVAILABLE.</h1>"), juce::String());
+    EXPECT_EQ (UpdateChecker::cleanChangeLog ("the page you're looking for is not available"), juce::String());
+    EXPECT_EQ (UpdateChecker::cleanChangeLog ("1.0.5: the page you are reading lists fixes"), "1.0.5: the page you are reading lists fixes");
+}
+
+TEST (UpdateChecker, VersionCheckAgainstLocalServerReportsNewerVersionAndDate)
+{
+    struct Case
+    {
+        const char* current;
+        const char* served;
+        bool newer;
+    } cases[] = {
+        { "1.0.4", "1.0.5",        true },
+        { "1.0.4", "1.0.4",        false },
+        { "1.0.4", "1.0.4 beta 7", false },
+        { "1.0.4", "1.0.5 beta 1", true },
+        { "1.9.0", "1.10.0",       true },
+        { "2.0.0", "1.10.0",       false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.current) + " -> " + c.served);
+        LoopbackHttpServer server (answer (juce::String ("winVersion:") + c.served + ";winReleaseDate:1680000000000"));
+        ASSERT_TRUE (server.isListening());
+
+        UpdateChecker checker (c.current);
+        checker.baseUrl = juce::URL (server.getUrl());
+        RecordingListener listener;
+        checker.addListener (&listener);
+        checker.addListener (&listener); // a second registration is ignored
+        checker.addListener (nullptr);
+
+        runToCompletion (checker);
+
+        EXPECT_EQ (server.getRequestedPaths(), juce::StringArray ("/updates/lastVersion.php"));
+        EXPECT_EQ (listener.versionChecks, 1);
+        EXPECT_EQ (listener.changeLogs, 0);
+        EXPECT_EQ (listener.newVersionAvailable, c.newer);
+        EXPECT_EQ (listener.releaseDate, 1680000000000);
+        checker.removeListener (&listener);
+    }
+}
+
+TEST (UpdateChecker, UnreachableOrFailingServerReportsNoNewVersion)
+{
+    const auto refusedUrl = "http://127.0.0.1:" + juce::String (LoopbackHttpServer::findRefusedPort()) + "/updates";
+
+    LoopbackHttpServer notFound (answer ("winVersion:9.0.0;winReleaseDate:77", 404));
+    LoopbackHttpServer huge ([] { LoopbackHttpServer::Reply r; r.behaviour = LoopbackHttpServer::Behaviour::huge; return r; }());
+
+    const juce::String baseUrls[] = { "", refusedUrl, notFound.getUrl(), huge.getUrl(), "file:///etc" };
+
+    for (const auto& url : baseUrls)
+    {
+        SCOPED_TRACE (url);
+        UpdateChecker checker ("1.0.4");
+        checker.baseUrl = juce::URL (url);
+        RecordingListener listener;
+        checker.addListener (&listener);
+
+        runToCompletion (checker);
+
+        EXPECT_EQ (listener.versionChecks, 1);
+        EXPECT_FALSE (listener.newVersionAvailable);
+        EXPECT_EQ (listener.releaseDate, 0);
+        checker.removeListener (&listener);
+    }
+
+    EXPECT_EQ (notFound.getRequestedPaths().size(), 1);
+    EXPECT_EQ (huge.getRequestedPaths().size(), 1);
+}
+
+TEST (UpdateChecker, ChangeLogModeFetchesOnceThenFallsBackToVersionMode)
+{
+    LoopbackHttpServer server (answer ("Version 1.0.5\n- Smoother tails"));
+    UpdateChecker checker ("1.0.4");
+    checker.baseUrl = juce::URL (server.getUrl());
+    RecordingListener listener;
+    checker.addListener (&listener);
+
+    checker.changeLogMode = true;
+    runToCompletion (checker);
+
+    EXPECT_EQ (server.getRequestedPaths(), juce::StringArray ("/updates/changeLogWin.php"));
+    EXPECT_EQ (listener.changeLogs, 1);
+    EXPECT_EQ (listener.versionChecks, 0);
+    EXPECT_EQ (listener.changeLog, "Version 1.0.5\n- Smoother tails");
+    EXPECT_FALSE (checker.changeLogMode);
+    checker.removeListener (&listener);
+}
+
+TEST (UpdateChecker, ChangeLogNotAvailablePageOrFailureReachesListenersAsEmptyOrPrevious)
+{
+    LoopbackHttpServer notAvailable (answer ("<html><p>Oops! The Page You're Looking For Is Not Available.</p></html>", 404));
+    LoopbackHttpServer notAvailableOk (answer ("<p>THE PAGE YOU'RE LOOKING FOR IS NOT AVAILABLE</p>"));
+
+    for (auto* server : { &notAvailable, &notAvailableOk })
+    {
+        UpdateChecker checker ("1.0.4");
+        checker.baseUrl = juce::URL (server->getUrl());
+        RecordingListener listener;
+        checker.addListener (&listener);
+        checker.changeLogMode = true;
+
+        runToCompletion (checker);
+
+        EXPECT_EQ (listener.changeLogs, 1);
+        EXPECT_EQ (listener.changeLog, juce::String());
+        checker.removeListener (&listener);
+    }
+}
+
+TEST (UpdateChecker, StopDuringStartWaitMakesNoRequestAndCallsNoListener)
+{
+    LoopbackHttpServer server (answer ("winVersion:9.0.0"));
+    RecordingListener listener;
+
+    {
+        UpdateChecker checker ("1.0.4");
+        checker.baseUrl = juce::URL (server.getUrl());
+        checker.addListener (&listener);
+
+        ASSERT_TRUE (checker.startThread());
+        EXPECT_TRUE (checker.stopThread (UpdateChecker::stopTimeoutMs));
+        checker.handleUpdateNowIfNeeded();
+    }
+
+    EXPECT_EQ (listener.versionChecks, 0);
+    EXPECT_TRUE (server.getRequestedPaths().isEmpty());
+}
+
+TEST (UpdateChecker, StopAbortsARequestThatNeverFinishes)
+{
+    LoopbackHttpServer::Reply neverDone;
+    neverDone.behaviour = LoopbackHttpServer::Behaviour::trickle;
+    LoopbackHttpServer server (neverDone);
+    RecordingListener listener;
+
+    UpdateChecker checker ("1.0.4");
+    checker.baseUrl = juce::URL (server.getUrl());
+    checker.addListener (&listener);
+    checker.changeLogMode = true;
+    ASSERT_TRUE (checker.startThread());
+
+    for (int i = 0; i < 1000 && server.getRequestedPaths().isEmpty(); ++i)
+        juce::Thread::sleep (10);
+
+    ASSERT_EQ (server.getRequestedPaths().size(), 1);
+
+    // The server would keep the request open for a minute; the stop must not wait for it.
+    EXPECT_TRUE (checker.stopThread (20000));
+    checker.handleUpdateNowIfNeeded();
+    EXPECT_EQ (listener.changeLogs, 0);
+    EXPECT_EQ (checker.getChangeLog(), juce::String());
+}

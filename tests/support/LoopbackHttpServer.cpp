@@ -1,0 +1,242 @@
+#include "LoopbackHttpServer.h"
+
+#include <sys/socket.h>
+#include <cerrno>
+
+namespace novu::test
+{
+namespace
+{
+constexpr int pollMs = 20;
+constexpr int maxRequestHeadBytes = 64 * 1024;
+constexpr int maxRequestWaitMs = 5000;
+constexpr int maxTrickleMs = 60000;
+constexpr int trickleStepMs = 100;
+constexpr int maxSendWaitMs = 10000;
+constexpr int hugeChunkBytes = 64 * 1024;
+} // namespace
+
+LoopbackHttpServer::LoopbackHttpServer (Reply replyToGive)
+    : juce::Thread ("Loopback HTTP server"),
+      reply (std::move (replyToGive))
+{
+    if (listener.createListener (0, "127.0.0.1"))
+    {
+        port = listener.getBoundPort();
+        startThread();
+    }
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    signalThreadShouldExit();
+    stopThread (10000);
+    listener.close();
+}
+
+juce::String LoopbackHttpServer::getUrl (const juce::String& basePath) const
+{
+    return "http://127.0.0.1:" + juce::String (port) + "/" + basePath;
+}
+
+juce::StringArray LoopbackHttpServer::getRequestedPaths() const
+{
+    const juce::ScopedLock sl (lock);
+    return requestedPaths;
+}
+
+int LoopbackHttpServer::findRefusedPort()
+{
+    juce::StreamingSocket probe;
+
+    if (! probe.createListener (0, "127.0.0.1"))
+        return 0;
+
+    const auto freePort = probe.getBoundPort();
+    probe.close();
+    return freePort;
+}
+
+void LoopbackHttpServer::run()
+{
+    while (! threadShouldExit())
+    {
+        if (listener.waitUntilReady (true, pollMs) != 1)
+            continue;
+
+        if (std::unique_ptr<juce::StreamingSocket> connection { listener.waitForNextConnection() })
+            serve (*connection);
+    }
+}
+
+bool LoopbackHttpServer::readRequestHead (juce::StreamingSocket& connection, juce::String& head)
+{
+    juce::MemoryBlock received;
+
+    for (int waited = 0; waited < maxRequestWaitMs && ! threadShouldExit(); waited += pollMs)
+    {
+        const auto ready = connection.waitUntilReady (true, pollMs);
+
+        if (ready < 0)
+            return false;
+
+        if (ready == 0)
+            continue;
+
+        char buffer[1024];
+        const auto numRead = connection.read (buffer, (int) sizeof (buffer), false);
+
+        if (numRead <= 0)
+            return false;
+
+        received.append (buffer, (size_t) numRead);
+        head = received.toString();
+
+        if (head.contains ("\r\n\r\n"))
+            return true;
+
+        if (received.getSize() > (size_t) maxRequestHeadBytes)
+            return false;
+    }
+
+    return false;
+}
+
+bool LoopbackHttpServer::writeBytes (juce::StreamingSocket& connection, const char* data, size_t numBytes)
+{
+    // Non-blocking sends without SIGPIPE: a client that hangs up or stops reading ends the
+    // reply instead of the test run.
+    for (int waited = 0; numBytes > 0; )
+    {
+        if (threadShouldExit() || waited >= maxSendWaitMs)
+            return false;
+
+        const auto ready = connection.waitUntilReady (false, pollMs);
+
+        if (ready < 0)
+            return false;
+
+        if (ready == 0)
+        {
+            waited += pollMs;
+            continue;
+        }
+
+        const auto sent = ::send (connection.getRawSocketHandle(), data, numBytes, MSG_NOSIGNAL | MSG_DONTWAIT);
+
+        if (sent < 0)
+        {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                continue;
+
+            return false;
+        }
+
+        data += sent;
+        numBytes -= (size_t) sent;
+    }
+
+    return true;
+}
+
+bool LoopbackHttpServer::writeText (juce::StreamingSocket& connection, const juce::String& text)
+{
+    const auto utf8 = text.toUTF8();
+    return writeBytes (connection, utf8.getAddress(), utf8.sizeInBytes() - 1);
+}
+
+void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
+{
+    juce::String head;
+
+    if (! readRequestHead (connection, head))
+        return;
+
+    // "GET /path HTTP/1.1"
+    const auto requestLine = head.upToFirstOccurrenceOf ("\r\n", false, false);
+    {
+        const juce::ScopedLock sl (lock);
+        requestedPaths.add (requestLine.fromFirstOccurrenceOf (" ", false, false)
+                                       .upToLastOccurrenceOf (" ", false, false));
+    }
+
+    const auto statusLine = "HTTP/1.1 " + juce::String (reply.statusCode) + " " + getStatusText (reply.statusCode) + "\r\n";
+
+    switch (reply.behaviour)
+    {
+        case Behaviour::answer:
+        {
+            const auto bodyBytes = (int) reply.body.getNumBytesAsUTF8();
+            writeText (connection, statusLine
+                                     + "Content-Type: text/html; charset=utf-8\r\n"
+                                     + "Content-Length: " + juce::String (bodyBytes) + "\r\n"
+                                     + "Connection: close\r\n\r\n"
+                                     + reply.body);
+            break;
+        }
+
+        case Behaviour::trickle:
+        {
+            // Fast enough that a client's low-speed guard never gives up, but never done:
+            // only the client hanging up (or the test ending) stops it.
+            if (! writeText (connection, statusLine))
+                return;
+
+            const auto padding = juce::String::repeatedString ("x", 120);
+
+            for (int waited = 0; waited < maxTrickleMs && ! threadShouldExit(); waited += trickleStepMs)
+            {
+                if (! writeText (connection, "X-Padding: " + padding + "\r\n"))
+                    return;
+
+                wait (trickleStepMs);
+            }
+            break;
+        }
+
+        case Behaviour::huge:
+        {
+            if (! writeText (connection, statusLine
+                                           + "Content-Type: text/plain\r\n"
+                                           + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
+                                           + "Connection: close\r\n\r\n"))
+                return;
+
+            const std::vector<char> chunk (hugeChunkBytes, 'a');
+
+            for (juce::int64 sent = 0; sent < hugeBodyBytes; sent += hugeChunkBytes)
+                if (! writeBytes (connection, chunk.data(), chunk.size()))
+                    return; // the client hung up
+            break;
+        }
+    }
+
+    // Let the client read everything before the socket goes away.
+    for (int waited = 0; waited < maxRequestWaitMs && ! threadShouldExit(); waited += pollMs)
+    {
+        const auto ready = connection.waitUntilReady (true, pollMs);
+
+        if (ready < 0)
+            break;
+
+        if (ready > 0)
+        {
+            char buffer[256];
+
+            if (connection.read (buffer, (int) sizeof (buffer), false) <= 0)
+                break;
+        }
+    }
+}
+
+juce::String LoopbackHttpServer::getStatusText (int statusCode)
+{
+    switch (statusCode)
+    {
+        case 200: return "OK";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        default:  return "Status";
+    }
+}
+} // namespace novu::test
