@@ -13,5 +13,10 @@
 #include "gui/EmbeddedFonts.cpp"
 #include "gui/LookAndFeel.cpp"
 
+#include "platform/ForegroundProcess.cpp"
+
 #include "updates/VersionInfo.cpp"
 #include "updates/UpdateChecker.cpp"
+
+#include "gui/TooltipDisplayComponent.cpp"
+#include "gui/PluginFooterComponent.cpp"

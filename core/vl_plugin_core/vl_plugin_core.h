@@ -44,5 +44,10 @@
 #include "gui/LookAndFeel.h"
 #include "gui/DefaultLookAndFeelHolder.h"
 
+#include "platform/ForegroundProcess.h"
+
 #include "updates/VersionInfo.h"
 #include "updates/UpdateChecker.h"
+
+#include "gui/TooltipDisplayComponent.h"
+#include "gui/PluginFooterComponent.h"
