@@ -6,6 +6,9 @@
 
 AllPassDiffuser::AllPassDiffuser()
 {
+    for (size_t i = 0; i < modulators.size(); ++i)
+        modulators[i].setRandomSeed (firstModulatorSeed + (juce::int64) i);
+
     grow();
     setDelays();
     setGains();

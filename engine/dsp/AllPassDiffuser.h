@@ -20,6 +20,9 @@ public:
     static constexpr std::array<int, numStages> baseDelaysRight { 16, 1471, 1753, 2741, 3659, 5113, 7621 };
     static constexpr float firstStageGain = -0.7f;
     static constexpr float maxDiffusionGain = 0.7f;
+    /** Stage i's modulator walks from seed firstModulatorSeed + i, so that every diffuser, in
+        every instance, drifts the same way and a rendering can be repeated exactly. */
+    static constexpr juce::int64 firstModulatorSeed = 1;
 
     AllPassDiffuser();
 

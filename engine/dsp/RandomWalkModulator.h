@@ -15,6 +15,9 @@ public:
 
     void prepare (double newSampleRate) noexcept;
 
+    /** Starts the random sequence from this seed: two modulators with the same seed walk alike. */
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
     /** New random targets per second; 0 stops the modulator at its current value. */
     void setFrequency (float newFrequency) noexcept;
 
