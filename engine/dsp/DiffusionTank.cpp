@@ -34,6 +34,9 @@ void DiffusionTank::reset() noexcept
 {
     diffuser.clear();
 
+    // The held sample would otherwise re-excite the emptied diffuser: a click with a whole tail.
+    feedbackState[0] = feedbackState[1] = 0.0f;
+
     for (auto* filter : { &lowPassLeft, &lowPassRight, &highPassLeft, &highPassRight })
         filter->reset();
 }

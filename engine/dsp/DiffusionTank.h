@@ -27,7 +27,8 @@ public:
 
     void prepare (double newSampleRate);
 
-    /** Clears the diffuser and the filters; the feedback sample and control ramps stay. */
+    /** Clears the diffuser, the filters and the held feedback sample, so that nothing sounds on
+        after a reset; the control ramps stay. */
     void reset() noexcept;
 
     void processSample (float& left, float& right) noexcept;

@@ -282,22 +282,18 @@ TEST (DiffusionTank, BlocksAndSamplePairsGiveTheSameOutput)
     }
 }
 
-TEST (DiffusionTank, ResetLeavesOnlyTheHeldFeedbackSample)
+TEST (DiffusionTank, ResetLeavesSilence)
 {
-    Settings s;
-    s.feedback = 0.9f;
-    auto tank = makeTank (48000.0, s);
-    const auto before = sum (render (*tank, noise (48000, 1.0f)));
+    for (const float feedback : { 0.0f, 0.9f, 1.0f })
+    {
+        Settings s;
+        s.feedback = feedback;
+        auto tank = makeTank (48000.0, s);
+        render (*tank, noise (48000, 1.0f));
 
-    tank->reset();
-    const auto after = sum (render (*tank, noise (0, 0.0f, 48000)));
-    EXPECT_LT (energy (after), 1.0e-4 * energy (before));
-
-    // With no feedback, nothing at all remains.
-    tank->feedback.setTargetValue (0.0f);
-    render (*tank, noise (4800, 1.0f));
-    tank->reset();
-    EXPECT_EQ (peakMagnitude (sum (render (*tank, noise (0, 0.0f, 4800)))), 0.0f);
+        tank->reset();
+        EXPECT_EQ (peakMagnitude (sum (render (*tank, noise (0, 0.0f, 48000)))), 0.0f) << "feedback " << feedback;
+    }
 }
 
 TEST (DiffusionTank, LongSilenceAfterLoudNoiseStaysHealthy)
@@ -359,4 +355,20 @@ TEST (DiffusionTank, NonFiniteInputIsTakenAsSilence)
 
     const auto out = render (*tank, input);
     EXPECT_TRUE (allSamplesHealthy (out.left) && allSamplesHealthy (out.right));
+}
+
+TEST (DiffusionTank, TwoModulatedTanksSoundAlike)
+{
+    // Renderings must repeat exactly, so the drifting delays follow fixed random sequences.
+    Settings s;
+    s.feedback = 0.8f;
+    s.modDepth = 0.5f;
+    s.modRate = 50.0f;
+    auto first = makeTank (48000.0, s);
+    auto second = makeTank (48000.0, s);
+
+    const auto a = render (*first, noise (24000, 1.0f, 24000));
+    const auto b = render (*second, noise (24000, 1.0f, 24000));
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
 }
