@@ -4,6 +4,69 @@
 
 namespace novu::test
 {
+namespace
+{
+/** The bundle's description, found once, and one instance kept alive for the whole run.
+
+    Loading the bundle and starting the plug-in's own message thread (which opens its X
+    connection) takes most of a second; a host pays that once, when the first instance appears.
+    Keeping one idle instance alive lets the tests create as many more as they like at the cost
+    a host pays for its second and later instances. */
+class HostedNovuCache : public ::testing::Environment
+{
+public:
+    static HostedNovuCache& get()
+    {
+        static auto* cache = static_cast<HostedNovuCache*> (::testing::AddGlobalTestEnvironment (new HostedNovuCache()));
+        return *cache;
+    }
+
+    const juce::PluginDescription* getDescription()
+    {
+        if (! description.has_value())
+        {
+            juce::VST3PluginFormat vst3;
+            juce::OwnedArray<juce::PluginDescription> types;
+            vst3.findAllTypesForFile (types, getBuiltVst3Bundle().getFullPathName());
+            description = types.isEmpty() ? juce::PluginDescription() : *types[0];
+            found = ! types.isEmpty();
+        }
+
+        return found ? &*description : nullptr;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockSize, juce::String& error)
+    {
+        auto* desc = getDescription();
+
+        if (desc == nullptr)
+        {
+            error = "no plug-in found in " + getBuiltVst3Bundle().getFullPathName();
+            return {};
+        }
+
+        if (formats.getNumFormats() == 0)
+            formats.addDefaultFormats();
+
+        if (keepAlive == nullptr)
+            keepAlive = formats.createPluginInstance (*desc, 48000.0, 512, error);
+
+        return formats.createPluginInstance (*desc, sampleRate, blockSize, error);
+    }
+
+    void TearDown() override { keepAlive.reset(); }
+
+private:
+    juce::AudioPluginFormatManager formats;
+    std::optional<juce::PluginDescription> description;
+    bool found = false;
+    std::unique_ptr<juce::AudioPluginInstance> keepAlive;
+};
+
+// Registered before main runs the tests, so that its TearDown comes while the framework lives.
+[[maybe_unused]] const auto& registeredCache = HostedNovuCache::get();
+} // namespace
+
 juce::File getBuiltVst3Bundle()
 {
 #ifdef NOVU_VST3_BINARY
@@ -16,21 +79,8 @@ juce::File getBuiltVst3Bundle()
 
 std::unique_ptr<juce::AudioPluginInstance> loadHostedNovu (double sampleRate, int blockSize)
 {
-    juce::AudioPluginFormatManager formats;
-    formats.addDefaultFormats();
-
-    juce::VST3PluginFormat vst3;
-    juce::OwnedArray<juce::PluginDescription> types;
-    vst3.findAllTypesForFile (types, getBuiltVst3Bundle().getFullPathName());
-
-    if (types.isEmpty())
-    {
-        ADD_FAILURE() << "no plug-in found in " << getBuiltVst3Bundle().getFullPathName();
-        return {};
-    }
-
     juce::String error;
-    auto instance = formats.createPluginInstance (*types[0], sampleRate, blockSize, error);
+    auto instance = HostedNovuCache::get().create (sampleRate, blockSize, error);
 
     if (instance == nullptr)
         ADD_FAILURE() << "could not create the plug-in: " << error;
