@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
+
 /** The framework's IIR filter with its single-sample step visible to the compiler.
 
     `juce::IIRFilter::processSingleSampleRaw` lives in the framework's compiled code, so every
@@ -17,11 +19,16 @@ public:
         const auto* c = coefficients.coefficients;
         auto out = c[0] * in + v1;
 
-        JUCE_SNAP_TO_ZERO (out);
+        // The framework's snapping of results within ±1e-8 (and NaN) to zero, written as a
+        // select: its two-sided branch follows the sign of the signal and mispredicts half the time.
+        out = std::abs (out) > snapLimit ? out : 0.0f;
 
         v1 = c[1] * in - c[3] * out + v2;
         v2 = c[2] * in - c[4] * out;
 
         return out;
     }
+
+private:
+    static constexpr float snapLimit = 1.0e-8f;
 };
