@@ -52,6 +52,26 @@ constexpr float frameCornerSize = 3.0f;
 
 constexpr int novuCaretWidth = 2;
 
+// Sliders
+constexpr float knobInset = 4.0f;
+constexpr float ringThicknessProportion = 0.08f;
+constexpr float capCornerProportion = 0.4f;
+constexpr float trackHoverBrightening = 0.15f;
+constexpr float thumbHoverBrightening = 0.06f;
+constexpr float ringHoverBlend = 0.3f;
+constexpr float disabledSliderAlpha = 0.5f;
+constexpr float disabledThumbDarkening = 0.4f;
+constexpr float buttonSliderCornerProportion = 0.3f;
+constexpr float buttonSliderOutlineDarkening = 0.15f;
+constexpr juce::uint32 buttonSliderTextArgb = 0xff333333;
+constexpr float faderThicknessWithTextBox = 1.0f / 15.0f;
+constexpr float faderThicknessWithoutTextBox = 1.0f / 3.5f;
+constexpr float faderCornerProportion = 0.4f;
+constexpr float knobTextBoxWidth = 0.8f;
+constexpr float knobTextBoxHeight = 0.25f;
+constexpr float buttonSliderTextBoxGrowth = 0.05f;
+constexpr int valueBoxEditorIndent = 4;
+
 juce::Path loadIconPath (const unsigned char* data, size_t size)
 {
     juce::MemoryInputStream stream (data, size, false);
@@ -68,6 +88,32 @@ bool isRightClickGesture (const juce::ModifierKeys& modifiers)
 bool isMouseOverEnabled (const juce::Component& component)
 {
     return component.isEnabled() && component.isMouseOverOrDragging (true);
+}
+
+bool isRotaryStyle (juce::Slider::SliderStyle style)
+{
+    return style == juce::Slider::Rotary
+        || style == juce::Slider::RotaryHorizontalDrag
+        || style == juce::Slider::RotaryVerticalDrag
+        || style == juce::Slider::RotaryHorizontalVerticalDrag;
+}
+
+bool isHorizontalStyle (juce::Slider::SliderStyle style)
+{
+    return style == juce::Slider::LinearHorizontal
+        || style == juce::Slider::LinearBar
+        || style == juce::Slider::TwoValueHorizontal
+        || style == juce::Slider::ThreeValueHorizontal;
+}
+
+bool isBarStyle (juce::Slider::SliderStyle style)
+{
+    return style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
+}
+
+float getHoverLevel (const juce::Component& component, bool mouseOver)
+{
+    return vl::pluginCore::ComponentMouseAnimator::getHoverLevel (component, mouseOver ? 1.0f : 0.0f);
 }
 
 juce::String withCapitalisedFirstLetter (const juce::String& text)
@@ -496,4 +542,413 @@ void NovuLookAndFeel::drawResizableFrame (juce::Graphics& g, int w, int h, const
     g.excludeClipRegion ({ border.getLeft(), border.getTop(), w - border.getLeftAndRight(), h - border.getTopAndBottom() });
     g.setColour (baseColour.contrasting (frameContrast));
     g.drawRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (w - 1, 0), (float) juce::jmax (h - 1, 0), frameCornerSize, 1.0f);
+}
+
+//==============================================================================
+struct NovuLookAndFeel::RotaryColours
+{
+    bool over;
+    float hover;
+    float alphaFactor;
+    juce::Colour trackFill;
+    juce::Colour thumbBase;
+    juce::Colour thumbFill;
+};
+
+NovuLookAndFeel::RotaryColours NovuLookAndFeel::getRotaryColours (juce::Slider& slider) const
+{
+    RotaryColours colours;
+    colours.over = isMouseOverEnabled (slider);
+    colours.hover = getHoverLevel (slider, colours.over);
+
+    const auto enabled = slider.isEnabled();
+    colours.alphaFactor = enabled ? 1.0f : disabledSliderAlpha;
+    const auto darkening = enabled ? 0.0f : disabledThumbDarkening;
+
+    colours.trackFill = slider.findColour (juce::Slider::trackColourId, true)
+                            .brighter (trackHoverBrightening * colours.hover)
+                            .withMultipliedAlpha (colours.alphaFactor);
+    colours.thumbBase = slider.findColour (juce::Slider::thumbColourId, true)
+                            .withMultipliedAlpha (colours.alphaFactor)
+                            .darker (darkening);
+    colours.thumbFill = colours.thumbBase.brighter (colours.over ? thumbHoverBrightening : 0.0f);
+    return colours;
+}
+
+juce::AffineTransform NovuLookAndFeel::getCapTransform (float angle, float centreX, float centreY, float radius)
+{
+    const auto c = std::cos (angle);
+    const auto s = std::sin (angle);
+    return { c, -s, centreX + radius * s,
+             s, c, centreY - radius * c };
+}
+
+void NovuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                        float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+{
+    const auto colours = getRotaryColours (slider);
+
+    if (isButtonSlider (slider))
+        drawButtonSlider (g, x, y, width, height, slider, colours);
+    else
+        drawKnob (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle, slider, colours);
+}
+
+void NovuLookAndFeel::drawKnob (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                float startAngle, float endAngle, juce::Slider& slider,
+                                const RotaryColours& colours) const
+{
+    const auto diameter = (float) juce::jmin (width, height) - knobInset;
+    const auto left = (float) x + ((float) width - diameter) / 2;
+    const auto top = (float) y + ((float) height - diameter) / 2;
+
+    const auto angle = startAngle + sliderPos * (endAngle - startAngle);
+    const auto radius = diameter / 2;
+    const auto thickness = ringThicknessProportion * diameter;
+    const auto innerRadius = radius - thickness;
+    const auto innerProportion = innerRadius / radius;
+    const auto centreX = left + radius;
+    const auto centreY = top + radius;
+
+    juce::Path ring;
+    ring.addPieSegment (left, top, diameter, diameter, 0.0f, juce::MathConstants<float>::twoPi, innerProportion);
+    drawDropShadow (g, ring, controlShadowAlpha, controlShadowRadius, slider);
+
+    // Under the mouse the unfilled part of the ring shades off towards the value.
+    if (colours.over && endAngle > angle)
+        g.setGradientFill ({ colours.trackFill,
+                             centreX + innerRadius * std::sin (endAngle), centreY - innerRadius * std::cos (endAngle),
+                             colours.trackFill.interpolatedWith (baseColour, ringHoverBlend * colours.hover),
+                             centreX + innerRadius * std::sin (angle), centreY - innerRadius * std::cos (angle),
+                             false });
+    else
+        g.setColour (colours.trackFill);
+    g.fillPath (ring);
+
+    auto arcStart = startAngle;
+    if (static_cast<bool> (slider.getProperties()["centered"]) && slider.isDoubleClickReturnEnabled())
+        arcStart = startAngle + (endAngle - startAngle)
+                                    * (float) slider.valueToProportionOfLength (slider.getDoubleClickReturnValue());
+
+    juce::Path arc;
+    arc.addPieSegment (left, top, diameter, diameter, arcStart, angle, innerProportion);
+    g.setColour (colours.thumbFill);
+    g.fillPath (arc);
+
+    // Rounded ends of the value arc. A translucent thumb would show the overlap of a full square
+    // with the arc, so it gets only the half that lies outside the arc.
+    const auto corner = capCornerProportion * thickness;
+    const auto opaque = colours.thumbBase.getAlpha() == 255;
+    const auto capRadius = radius - thickness / 2;
+
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (getCapTransform (startAngle, centreX, centreY, capRadius));
+        juce::Path cap;
+        if (opaque)
+            cap.addRoundedRectangle (-thickness / 2, -thickness / 2, thickness, thickness, corner);
+        else
+            cap.addRoundedRectangle (-thickness / 2, -thickness / 2, thickness / 2, thickness, corner, corner,
+                                     true, false, true, false);
+        g.fillPath (cap);
+    }
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (getCapTransform (angle, centreX, centreY, capRadius));
+        juce::Path cap;
+        if (opaque)
+            cap.addRoundedRectangle (-thickness / 2, -thickness / 2, thickness, thickness, corner);
+        else
+            cap.addRoundedRectangle (0.0f, -thickness / 2, thickness / 2, thickness, corner, corner,
+                                     false, true, false, true);
+        g.fillPath (cap);
+    }
+}
+
+void NovuLookAndFeel::drawButtonSlider (juce::Graphics& g, int x, int y, int width, int height, juce::Slider& slider,
+                                        const RotaryColours& colours) const
+{
+    const auto bounds = juce::Rectangle<int> (x, y, width, height).toFloat();
+    const auto corner = buttonSliderCornerProportion * (float) height;
+
+    juce::Path body;
+    body.addRoundedRectangle (bounds, corner);
+
+    const auto shadowAlpha = juce::jmin (1.0f, colours.thumbBase.getFloatAlpha() * 0.25f + (colours.over ? 0.25f : 0.2f));
+    drawDropShadow (g, body, shadowAlpha, controlShadowRadius, slider);
+
+    g.setColour (baseColour);
+    g.fillPath (body);
+    g.setColour (colours.thumbFill);
+    g.fillPath (body);
+
+    g.setColour (slider.findColour (juce::Slider::thumbColourId, true)
+                     .darker (buttonSliderOutlineDarkening * colours.hover)
+                     .withMultipliedAlpha (colours.alphaFactor));
+    g.drawRoundedRectangle ((float) x + 0.5f, (float) y + 0.5f, (float) juce::jmax (width - 1, 0),
+                            (float) juce::jmax (height - 1, 0), corner, 1.0f);
+
+    // Up and down arrows in a strip one arrow-width in from the right edge.
+    const auto arrowWidth = (float) height / 4;
+    const auto arrowHeight = (float) height / 6;
+    auto area = bounds;
+    area.removeFromRight (juce::jmin (area.getWidth(), arrowWidth));
+    const auto strip = area.removeFromRight (juce::jmin (area.getWidth(), arrowWidth));
+    const auto arrowMiddle = strip.getCentreX();
+    const auto arrowLeft = arrowMiddle - arrowWidth / 2;
+    const auto centreY = (float) y + (float) height / 2;
+
+    juce::Path arrows;
+    arrows.addTriangle (arrowLeft, centreY - 0.5f, arrowLeft + arrowWidth, centreY - 0.5f,
+                        arrowMiddle, centreY - arrowHeight - 0.5f);
+    arrows.addTriangle (arrowLeft, centreY + 0.5f, arrowLeft + arrowWidth, centreY + 0.5f,
+                        arrowMiddle, centreY + arrowHeight + 0.5f);
+    g.setColour (slider.findColour (juce::Slider::textBoxTextColourId)
+                     .darker (buttonSliderOutlineDarkening * colours.hover)
+                     .withAlpha (colours.alphaFactor));
+    g.fillPath (arrows);
+}
+
+void NovuLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                        float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
+{
+    const auto thickness = juce::jmax (1.0f, (float) width * (slider.getTextBoxWidth() != 0 ? faderThicknessWithTextBox
+                                                                                            : faderThicknessWithoutTextBox));
+    const auto alphaFactor = slider.isEnabled() ? 1.0f : disabledSliderAlpha;
+    const auto hover = getHoverLevel (slider, isMouseOverEnabled (slider));
+
+    const auto trackFill = slider.findColour (juce::Slider::trackColourId)
+                               .brighter (trackHoverBrightening * hover)
+                               .withAlpha (alphaFactor);
+    const auto valueFill = slider.findColour (juce::Slider::thumbColourId).withAlpha (alphaFactor);
+    const auto position = juce::roundToInt (sliderPos);
+
+    juce::Rectangle<int> track;
+    float corner = 0.0f;
+    juce::Rectangle<int> value;
+
+    if (vl::pluginCore::isVerticalSliderStyle (style))
+    {
+        // Centred on a pixel centre so that a thin track stays sharp.
+        const auto centreX = (float) width / 2 - (width % 2 == 0 ? 0.5f : 0.0f);
+        track = juce::Rectangle<float> ((float) x + centreX - thickness / 2, (float) y, thickness, (float) height)
+                    .getSmallestIntegerContainer();
+        corner = faderCornerProportion * thickness;
+        value = { track.getX(), position, track.getWidth(), juce::jmax (track.getBottom() - position, 0) };
+    }
+    else
+    {
+        const auto centreY = (float) height / 2 - (height % 2 == 0 ? 0.5f : 0.0f);
+        track = juce::Rectangle<float> ((float) x, (float) y + centreY, (float) width, centreY).getSmallestIntegerContainer();
+        corner = faderCornerProportion * centreY;
+        value = { juce::jmin (position, track.getX()), track.getY(), juce::jmax (position - track.getX(), 0), track.getHeight() };
+    }
+
+    juce::Path trackShape;
+    trackShape.addRoundedRectangle (track.toFloat(), corner);
+    drawDropShadow (g, trackShape, controlShadowAlpha, controlShadowRadius, slider);
+    g.setColour (trackFill);
+    g.fillPath (trackShape);
+
+    g.setColour (valueFill);
+    g.fillRoundedRectangle (value.toFloat(), corner);
+}
+
+int NovuLookAndFeel::getSliderThumbRadius (juce::Slider&)
+{
+    return 1;
+}
+
+juce::Slider::SliderLayout NovuLookAndFeel::getSliderLayout (juce::Slider& slider)
+{
+    const auto w = slider.getWidth();
+    const auto h = slider.getHeight();
+    const auto style = slider.getSliderStyle();
+    juce::Slider::SliderLayout layout;
+
+    if (isRotaryStyle (style))
+    {
+        // The value sits in the middle of the knob.
+        layout.sliderBounds = { 0, 0, w, h };
+        const auto boxWidth = juce::roundToInt (knobTextBoxWidth * (float) w);
+        const auto boxHeight = juce::roundToInt (knobTextBoxHeight * (float) h);
+        layout.textBoxBounds = { (w - boxWidth) / 2, (h - boxHeight) / 2, boxWidth, boxHeight };
+
+        if (isButtonSlider (slider))
+        {
+            // A button slider is drawn just around its text.
+            const auto growth = juce::roundToInt (buttonSliderTextBoxGrowth * (float) w);
+            layout.textBoxBounds = layout.textBoxBounds.withX (layout.textBoxBounds.getX() - growth)
+                                                       .withWidth (juce::jmax (0, boxWidth + 2 * growth));
+            layout.sliderBounds = layout.textBoxBounds;
+        }
+        return layout;
+    }
+
+    const auto horizontal = isHorizontalStyle (style);
+    const auto boxWidth = juce::roundToInt ((float) w * (horizontal ? 0.35f : 1.0f));
+    const auto boxHeight = juce::roundToInt ((float) h * (horizontal ? 0.5f : 0.15f));
+    const auto position = slider.getTextBoxPosition();
+
+    if (position != juce::Slider::NoTextBox)
+    {
+        if (isBarStyle (style))
+            layout.textBoxBounds = { 0, 0, w, h };
+        else if (position == juce::Slider::TextBoxLeft)
+            layout.textBoxBounds = { 0, 0, boxWidth, boxHeight };
+        else if (position == juce::Slider::TextBoxRight)
+            layout.textBoxBounds = { w - boxWidth, 0, boxWidth, boxHeight };
+        else if (position == juce::Slider::TextBoxAbove)
+            layout.textBoxBounds = { (w - boxWidth) / 2, 0, boxWidth, boxHeight };
+        else
+            layout.textBoxBounds = { (w - boxWidth) / 2, h - boxHeight, boxWidth, boxHeight };
+    }
+
+    layout.sliderBounds = { 0, 0, w, h };
+
+    if (isBarStyle (style))
+    {
+        layout.sliderBounds = { 1, 1, juce::jmax (w - 2, 0), juce::jmax (h - 2, 0) };
+        return layout;
+    }
+
+    // The text box takes its rows off the top for the left and right positions too.
+    const auto rows = juce::jmin (h, boxHeight);
+    if (position == juce::Slider::TextBoxBelow)
+        layout.sliderBounds.removeFromBottom (rows);
+    else if (position != juce::Slider::NoTextBox)
+        layout.sliderBounds.removeFromTop (rows);
+    else if (style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal)
+        layout.sliderBounds.removeFromBottom (rows);
+
+    const auto thumbRoom = getSliderThumbRadius (slider) + 1;
+    auto& bounds = layout.sliderBounds;
+
+    if (horizontal)
+        bounds = { bounds.getX() + thumbRoom, bounds.getY() + 2,
+                   juce::jmax (bounds.getWidth() - 2 * thumbRoom, 0), juce::jmax (bounds.getHeight() - 4, 0) };
+    else if (vl::pluginCore::isVerticalSliderStyle (style))
+        bounds = { bounds.getX(), bounds.getY() + thumbRoom, bounds.getWidth(), juce::jmax (bounds.getHeight() - 2 * thumbRoom, 0) };
+
+    return layout;
+}
+
+juce::Label* NovuLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    auto* box = new vl::pluginCore::ComponentIgnoringRightButton<SliderLabelComp>();
+    const auto style = slider.getSliderStyle();
+
+    box->setTooltip (slider.getTooltip());
+    box->setJustificationType (isHorizontalStyle (style) ? juce::Justification::centredRight : juce::Justification::centred);
+    box->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
+
+    const auto text = slider.findColour (juce::Slider::textBoxTextColourId);
+    const auto background = slider.findColour (juce::Slider::textBoxBackgroundColourId);
+    const auto outline = slider.findColour (juce::Slider::textBoxOutlineColourId);
+    const auto highlight = slider.findColour (juce::Slider::textBoxHighlightColourId);
+
+    box->setColour (juce::Label::textColourId, text);
+    box->setColour (juce::Label::textWhenEditingColourId, text);
+    box->setColour (juce::Label::backgroundColourId, isBarStyle (style) ? juce::Colours::transparentBlack : background);
+    box->setColour (juce::Label::outlineColourId, outline);
+    box->setColour (juce::Label::backgroundWhenEditingColourId, background);
+    box->setColour (juce::TextEditor::textColourId, text);
+    box->setColour (juce::TextEditor::outlineColourId, outline);
+    box->setColour (juce::TextEditor::focusedOutlineColourId, outline);
+    box->setColour (juce::TextEditor::highlightColourId, highlight);
+    box->setColour (juce::TextEditor::highlightedTextColourId, highlight.contrasting (0.8f));
+    box->setBorderSize (juce::BorderSize<int> (0));
+    return box;
+}
+
+void NovuLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    if (! isButtonSlider (label) || label.isBeingEdited())
+    {
+        vl::pluginCore::LookAndFeel::drawLabel (g, label);
+        return;
+    }
+
+    // The value text of a button slider: dark on the light button, clear of its arrows.
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    const auto alpha = label.isEnabled() ? 1.0f : 0.4f;
+    const auto font = getLabelFont (label);
+    g.setFont (font);
+    g.setColour (juce::Colour (buttonSliderTextArgb).withAlpha (alpha));
+
+    const auto border = vl::pluginCore::LookAndFeel::getLabelBorderSize (label);
+    const auto height = label.getHeight();
+    const juce::Rectangle<int> area (border.getLeft() - height / 4, border.getTop(),
+                                     label.getWidth() - border.getLeftAndRight(), height - border.getTopAndBottom());
+    g.drawFittedText (label.getText(), area, label.getJustificationType(),
+                      juce::jmax (2, (int) ((float) area.getHeight() / font.getHeight())), 1.0f);
+
+    g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    g.drawRect (label.getLocalBounds().toFloat(), 1.0f);
+}
+
+//==============================================================================
+NovuLookAndFeel::SliderLabelComp::SliderLabelComp()
+    : juce::Label ({}, {})
+{
+}
+
+juce::Slider* NovuLookAndFeel::SliderLabelComp::getRotarySlider() const
+{
+    auto* slider = findParentComponentOfClass<juce::Slider>();
+    return slider != nullptr && isRotaryStyle (slider->getSliderStyle()) ? slider : nullptr;
+}
+
+void NovuLookAndFeel::SliderLabelComp::mouseEnter (const juce::MouseEvent&)
+{
+    if (auto* slider = findParentComponentOfClass<juce::Slider>())
+        slider->repaint();
+}
+
+void NovuLookAndFeel::SliderLabelComp::mouseExit (const juce::MouseEvent&)
+{
+    if (auto* slider = findParentComponentOfClass<juce::Slider>())
+        slider->repaint();
+}
+
+void NovuLookAndFeel::SliderLabelComp::mouseDown (const juce::MouseEvent& event)
+{
+    if (auto* slider = getRotarySlider())
+        slider->mouseDown (event);
+}
+
+void NovuLookAndFeel::SliderLabelComp::mouseDrag (const juce::MouseEvent& event)
+{
+    if (auto* slider = getRotarySlider())
+        slider->mouseDrag (event);
+}
+
+void NovuLookAndFeel::SliderLabelComp::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (auto* slider = getRotarySlider())
+        slider->mouseWheelMove (event, wheel);
+}
+
+void NovuLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& event)
+{
+    juce::Label::mouseUp (event);   // a single click opens the editor
+
+    if (auto* slider = getRotarySlider())
+    {
+        slider->mouseUp (event);
+        slider->repaint();
+    }
+}
+
+juce::TextEditor* NovuLookAndFeel::SliderLabelComp::createEditorComponent()
+{
+    auto* editor = juce::Label::createEditorComponent();
+    editor->setBorder (juce::BorderSize<int> (0));
+    editor->setJustification (getJustificationType());
+    editor->setTooltip (getTooltip());
+
+    const auto fontHeight = getLookAndFeel().getLabelFont (*this).getHeight();
+    editor->setIndents (valueBoxEditorIndent, juce::roundToInt (((float) getHeight() - fontHeight) / 2));
+    return editor;
 }

@@ -40,6 +40,16 @@ public:
                                     int& idealWidth, int& idealHeight) override;
     int getPopupMenuBorderSize() override;
 
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                           float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+    int getSliderThumbRadius (juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
+
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
     void drawResizableFrame (juce::Graphics&, int w, int h, const juce::BorderSize<int>&) override;
 
@@ -51,15 +61,48 @@ public:
     /** True when the component, or else its parent, is marked as a slider drawn as a button. */
     static bool isButtonSlider (const juce::Component&);
 
+    /** Maps the origin to the point at radius r above the centre, rotated by the angle about the
+        centre: x then runs clockwise along the circle and y towards the centre. */
+    static juce::AffineTransform getCapTransform (float angle, float centreX, float centreY, float radius);
+
     static juce::Path getReverseIconPath();
     static juce::Path getFreezeIconPath();
     static juce::Path getProductLogoPath();
+
+    //==============================================================================
+    /** Every slider's value box. Over a knob it hands the mouse on to the knob, so dragging or
+        wheeling the value text turns it; over a pitch-interval knob a plain click opens the
+        interval menu. */
+    class SliderLabelComp : public juce::Label
+    {
+    public:
+        SliderLabelComp();
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    protected:
+        juce::TextEditor* createEditorComponent() override;
+
+    private:
+        juce::Slider* getRotarySlider() const;
+    };
 
     //==============================================================================
     const juce::Colour baseColour;
     const juce::Colour accentColour;
 
 private:
+    struct RotaryColours;
+    RotaryColours getRotaryColours (juce::Slider&) const;
+    void drawKnob (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                   float rotaryStartAngle, float rotaryEndAngle, juce::Slider&, const RotaryColours&) const;
+    void drawButtonSlider (juce::Graphics&, int x, int y, int width, int height, juce::Slider&, const RotaryColours&) const;
+
     void drawDropShadow (juce::Graphics&, const juce::Path&, float alpha, int radius, const juce::Component&) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NovuLookAndFeel)
