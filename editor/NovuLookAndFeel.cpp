@@ -10,13 +10,8 @@ constexpr float accentBrightening = 0.4f;
 constexpr int changeLogBackgroundColourId = 0x00c89320;
 constexpr int displayTextBackgroundColourId = 0x0cbdef31;
 constexpr int displayTextTextColourId = 0x0cbdef32;
-constexpr int tooltipBackgroundColourId = 0x0c32aada;
-constexpr int tooltipTextColourId = 0x0c32aadb;
-constexpr int tooltipHighlightColourId = 0x0c32aadc;
-constexpr int tooltipIdleTextColourId = 0x0c32aadd;
 constexpr int headerBackgroundColourId = 0x0c324433;
 constexpr int presetsBarBackgroundColourId = 0x00c19910;
-constexpr int footerBackgroundColourId = 0x0c321192;
 
 // Drop shadows
 constexpr float controlShadowAlpha = 0.2f;
@@ -82,7 +77,7 @@ juce::Path loadIconPath (const unsigned char* data, size_t size)
 
 bool isRightClickGesture (const juce::ModifierKeys& modifiers)
 {
-    return modifiers.isRightButtonDown() || (modifiers.isCtrlDown() && modifiers.isAltDown());
+    return modifiers.isRightButtonDown() || vl::pluginCore::isCtrlAltDown (modifiers);
 }
 
 bool isMouseOverEnabled (const juce::Component& component)
@@ -162,13 +157,13 @@ NovuLookAndFeel::NovuLookAndFeel()
     setColour (changeLogBackgroundColourId, baseColour.darker (0.1f));
     setColour (displayTextBackgroundColourId, baseColour.darker (0.4f));
     setColour (displayTextTextColourId, white);
-    setColour (tooltipBackgroundColourId, baseColour);
-    setColour (tooltipTextColourId, white.darker (0.4f));
-    setColour (tooltipHighlightColourId, white.brighter (0.4f));
-    setColour (tooltipIdleTextColourId, juce::Colours::lightcoral);
+    setColour (vl::pluginCore::TooltipDisplayComponent::backgroundColourId, baseColour);
+    setColour (vl::pluginCore::TooltipDisplayComponent::textColourId, white.darker (0.4f));
+    setColour (vl::pluginCore::TooltipDisplayComponent::highlightColourId, white.brighter (0.4f));
+    setColour (vl::pluginCore::TooltipDisplayComponent::idleTextColourId, juce::Colours::lightcoral);
     setColour (headerBackgroundColourId, baseColour.darker (0.05f));
     setColour (presetsBarBackgroundColourId, baseColour.darker (0.05f));
-    setColour (footerBackgroundColourId, baseColour.darker (0.05f));
+    setColour (vl::pluginCore::PluginFooterComponent::backgroundColourId, baseColour.darker (0.05f));
 }
 
 //==============================================================================

@@ -7,13 +7,7 @@ namespace
 constexpr int changeLogBackgroundColourId = 0x00c89320;     // UpdateChangeLogComponent
 constexpr int displayTextBackgroundColourId = 0x0cbdef31;   // DisplayTextComponent
 constexpr int displayTextTextColourId = 0x0cbdef32;
-constexpr int tooltipBackgroundColourId = 0x0c32aada;       // TooltipDisplayComponent
-constexpr int tooltipTextColourId = 0x0c32aadb;
-constexpr int tooltipHighlightColourId = 0x0c32aadc;
-constexpr int tooltipIdleTextColourId = 0x0c32aadd;
 constexpr int headerBackgroundColourId = 0x0c324433;        // PluginHeaderComponent
-constexpr int footerBackgroundColourId = 0x0c321192;        // PluginFooterComponent
-constexpr int footerTextColourId = 0x0c321193;
 constexpr int presetsBarBackgroundColourId = 0x00c19910;    // PresetsBar
 
 constexpr juce::uint32 panelColour = 0xff111111;
@@ -23,6 +17,7 @@ constexpr float disabledLabelAlpha = 0.4f;
 constexpr float labelFontProportion = 0.8f;
 constexpr float sliderLabelFontProportion = 0.9f;
 constexpr float verticalSliderLabelFontProportion = 0.6f;
+constexpr float tooltipLabelFontProportion = 0.6f;
 
 constexpr float fittedButtonFontProportion = 0.9f;
 constexpr float maximumButtonFontProportion = 0.7f;
@@ -40,15 +35,15 @@ LookAndFeel::LookAndFeel()
     setColour (changeLogBackgroundColourId, juce::Colour (panelColour));
     setColour (displayTextBackgroundColourId, juce::Colour (0xff0c0c0c));
     setColour (displayTextTextColourId, juce::Colour (0xffeeeeee));
-    setColour (tooltipBackgroundColourId, juce::Colour (panelColour));
-    setColour (tooltipTextColourId, juce::Colour (0xffaaaaaa));
-    setColour (tooltipHighlightColourId, juce::Colour (0xfff2f2f2));
-    setColour (tooltipIdleTextColourId, juce::Colours::lightcoral);
+    setColour (TooltipDisplayComponent::backgroundColourId, juce::Colour (panelColour));
+    setColour (TooltipDisplayComponent::textColourId, juce::Colour (0xffaaaaaa));
+    setColour (TooltipDisplayComponent::highlightColourId, juce::Colour (0xfff2f2f2));
+    setColour (TooltipDisplayComponent::idleTextColourId, juce::Colours::lightcoral);
     setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
     setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
     setColour (headerBackgroundColourId, juce::Colour (panelColour));
-    setColour (footerBackgroundColourId, juce::Colour (panelColour));
-    setColour (footerTextColourId, juce::Colour (panelColour).contrasting (footerTextContrast));
+    setColour (PluginFooterComponent::backgroundColourId, juce::Colour (panelColour));
+    setColour (PluginFooterComponent::textColourId, juce::Colour (panelColour).contrasting (footerTextContrast));
     setColour (presetsBarBackgroundColourId, juce::Colour (panelColour));
 
     plainFont = regularFont;
@@ -76,6 +71,9 @@ juce::Font LookAndFeel::getLabelFont (juce::Label& label)
                                                                                  : sliderLabelFontProportion;
         return font.withHeight (size * proportion);
     }
+
+    if (label.findParentComponentOfClass<TooltipDisplayComponent>() != nullptr)
+        return font.withHeight (height * tooltipLabelFontProportion);
 
     return font.withHeight (height * labelFontProportion);
 }

@@ -105,6 +105,14 @@ TEST (LookAndFeelTest, LabelFontHeights)
             << "style " << (int) c.style << " vertical " << c.vertical << " fontScale " << c.fontScale;
     }
 
+    vl::pluginCore::TooltipDisplayComponent tooltipDisplay;
+    juce::Label inTooltip;
+    tooltipDisplay.addAndMakeVisible (inTooltip);
+    inTooltip.setBounds (0, 0, 200, 20);
+    EXPECT_FLOAT_EQ (lookAndFeel.getLabelFont (inTooltip).getHeight(), 12.0f);
+    inTooltip.getProperties().set ("fontScale", 0.5f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getLabelFont (inTooltip).getHeight(), 10.0f);
+
     EXPECT_EQ (lookAndFeel.getLabelBorderSize (plain), juce::BorderSize<int> (0));
 }
 
