@@ -9,6 +9,12 @@
 #include "gui/InputAndDisplayHelpers.cpp"
 
 #include "controls/ComponentMouseAnimator.cpp"
+#include "controls/ParameterSlider.cpp"
+#include "controls/AttachedParamsControlBase.cpp"
+#include "controls/TwoValueSliderAttachment.cpp"
+#include "controls/PluginSliderControl.cpp"
+#include "controls/PluginToggleControl.cpp"
+#include "controls/DisplayTextComponent.cpp"
 
 #include "gui/EmbeddedFonts.cpp"
 #include "gui/LookAndFeel.cpp"

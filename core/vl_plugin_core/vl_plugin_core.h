@@ -39,6 +39,12 @@
 #include "controls/ComponentMouseAnimator.h"
 #include "controls/GenericComponentAnimator.h"
 #include "controls/AnimatedComponent.h"
+#include "controls/ParameterSlider.h"
+#include "controls/AttachedParamsControlBase.h"
+#include "controls/TwoValueSliderAttachment.h"
+#include "controls/PluginSliderControl.h"
+#include "controls/PluginToggleControl.h"
+#include "controls/DisplayTextComponent.h"
 
 #include "gui/EmbeddedFonts.h"
 #include "gui/LookAndFeel.h"

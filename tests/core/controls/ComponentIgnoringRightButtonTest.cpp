@@ -66,9 +66,13 @@ TEST (ComponentIgnoringRightButton, OnlyPlainClicksMoveASlider)
         EXPECT_EQ (drags.dragsStarted, c.reachesComponent ? 1 : 0) << c.name;
 
         if (! c.reachesComponent)
+        {
             EXPECT_EQ (slider.getValue(), 0.5) << c.name;
+        }
         else if (c.modifiers == novu::test::leftButton)
+        {
             EXPECT_GT (slider.getValue(), 0.9) << c.name;
+        }
 
         slider.removeListener (&drags);
     }
