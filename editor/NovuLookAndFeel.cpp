@@ -290,7 +290,6 @@ void NovuLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
 void NovuLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
                                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const auto w = (float) button.getWidth();
     const auto h = (float) button.getHeight();
     const auto boxSize = tickBoxProportion * h;
 
@@ -552,22 +551,22 @@ struct NovuLookAndFeel::RotaryColours
 
 NovuLookAndFeel::RotaryColours NovuLookAndFeel::getRotaryColours (juce::Slider& slider) const
 {
-    RotaryColours colours;
-    colours.over = isMouseOverEnabled (slider);
-    colours.hover = getHoverLevel (slider, colours.over);
+    RotaryColours result;
+    result.over = isMouseOverEnabled (slider);
+    result.hover = getHoverLevel (slider, result.over);
 
     const auto enabled = slider.isEnabled();
-    colours.alphaFactor = enabled ? 1.0f : disabledSliderAlpha;
+    result.alphaFactor = enabled ? 1.0f : disabledSliderAlpha;
     const auto darkening = enabled ? 0.0f : disabledThumbDarkening;
 
-    colours.trackFill = slider.findColour (juce::Slider::trackColourId, true)
-                            .brighter (trackHoverBrightening * colours.hover)
-                            .withMultipliedAlpha (colours.alphaFactor);
-    colours.thumbBase = slider.findColour (juce::Slider::thumbColourId, true)
-                            .withMultipliedAlpha (colours.alphaFactor)
+    result.trackFill = slider.findColour (juce::Slider::trackColourId, true)
+                            .brighter (trackHoverBrightening * result.hover)
+                            .withMultipliedAlpha (result.alphaFactor);
+    result.thumbBase = slider.findColour (juce::Slider::thumbColourId, true)
+                            .withMultipliedAlpha (result.alphaFactor)
                             .darker (darkening);
-    colours.thumbFill = colours.thumbBase.brighter (colours.over ? thumbHoverBrightening : 0.0f);
-    return colours;
+    result.thumbFill = result.thumbBase.brighter (result.over ? thumbHoverBrightening : 0.0f);
+    return result;
 }
 
 juce::AffineTransform NovuLookAndFeel::getCapTransform (float angle, float centreX, float centreY, float radius)
@@ -581,17 +580,17 @@ juce::AffineTransform NovuLookAndFeel::getCapTransform (float angle, float centr
 void NovuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                         float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
-    const auto colours = getRotaryColours (slider);
+    const auto rotary = getRotaryColours (slider);
 
     if (isButtonSlider (slider))
-        drawButtonSlider (g, x, y, width, height, slider, colours);
+        drawButtonSlider (g, x, y, width, height, slider, rotary);
     else
-        drawKnob (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle, slider, colours);
+        drawKnob (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle, slider, rotary);
 }
 
 void NovuLookAndFeel::drawKnob (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                 float startAngle, float endAngle, juce::Slider& slider,
-                                const RotaryColours& colours) const
+                                const RotaryColours& rotary) const
 {
     const auto diameter = (float) juce::jmin (width, height) - knobInset;
     const auto left = (float) x + ((float) width - diameter) / 2;
@@ -610,14 +609,14 @@ void NovuLookAndFeel::drawKnob (juce::Graphics& g, int x, int y, int width, int 
     drawDropShadow (g, ring, controlShadowAlpha, controlShadowRadius, slider);
 
     // Under the mouse the unfilled part of the ring shades off towards the value.
-    if (colours.over && endAngle > angle)
-        g.setGradientFill ({ colours.trackFill,
+    if (rotary.over && endAngle > angle)
+        g.setGradientFill ({ rotary.trackFill,
                              centreX + innerRadius * std::sin (endAngle), centreY - innerRadius * std::cos (endAngle),
-                             colours.trackFill.interpolatedWith (baseColour, ringHoverBlend * colours.hover),
+                             rotary.trackFill.interpolatedWith (baseColour, ringHoverBlend * rotary.hover),
                              centreX + innerRadius * std::sin (angle), centreY - innerRadius * std::cos (angle),
                              false });
     else
-        g.setColour (colours.trackFill);
+        g.setColour (rotary.trackFill);
     g.fillPath (ring);
 
     auto arcStart = startAngle;
@@ -627,41 +626,40 @@ void NovuLookAndFeel::drawKnob (juce::Graphics& g, int x, int y, int width, int 
 
     juce::Path arc;
     arc.addPieSegment (left, top, diameter, diameter, arcStart, angle, innerProportion);
-    g.setColour (colours.thumbFill);
+    g.setColour (rotary.thumbFill);
     g.fillPath (arc);
 
     // Rounded ends of the value arc. A translucent thumb would show the overlap of a full square
     // with the arc, so it gets only the half that lies outside the arc.
-    const auto corner = capCornerProportion * thickness;
-    const auto opaque = colours.thumbBase.getAlpha() == 255;
+    const auto opaque = rotary.thumbBase.getAlpha() == 255;
     const auto capRadius = radius - thickness / 2;
 
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (getCapTransform (startAngle, centreX, centreY, capRadius));
-        juce::Path cap;
-        if (opaque)
-            cap.addRoundedRectangle (-thickness / 2, -thickness / 2, thickness, thickness, corner);
-        else
-            cap.addRoundedRectangle (-thickness / 2, -thickness / 2, thickness / 2, thickness, corner, corner,
-                                     true, false, true, false);
-        g.fillPath (cap);
-    }
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (getCapTransform (angle, centreX, centreY, capRadius));
-        juce::Path cap;
-        if (opaque)
-            cap.addRoundedRectangle (-thickness / 2, -thickness / 2, thickness, thickness, corner);
-        else
-            cap.addRoundedRectangle (0.0f, -thickness / 2, thickness / 2, thickness, corner, corner,
-                                     false, true, false, true);
-        g.fillPath (cap);
-    }
+    drawArcEnd (g, getCapTransform (startAngle, centreX, centreY, capRadius), thickness, opaque, true);
+    drawArcEnd (g, getCapTransform (angle, centreX, centreY, capRadius), thickness, opaque, false);
+}
+
+void NovuLookAndFeel::drawArcEnd (juce::Graphics& g, const juce::AffineTransform& capTransform, float thickness,
+                                  bool fullSquare, bool beforeTheArc)
+{
+    // In the cap's space x runs along the arc, so the half before the arc lies at negative x.
+    const auto corner = capCornerProportion * thickness;
+    const auto half = thickness / 2;
+    juce::Path cap;
+
+    if (fullSquare)
+        cap.addRoundedRectangle (-half, -half, thickness, thickness, corner);
+    else if (beforeTheArc)
+        cap.addRoundedRectangle (-half, -half, half, thickness, corner, corner, true, false, true, false);
+    else
+        cap.addRoundedRectangle (0.0f, -half, half, thickness, corner, corner, false, true, false, true);
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (capTransform);
+    g.fillPath (cap);
 }
 
 void NovuLookAndFeel::drawButtonSlider (juce::Graphics& g, int x, int y, int width, int height, juce::Slider& slider,
-                                        const RotaryColours& colours) const
+                                        const RotaryColours& rotary) const
 {
     const auto bounds = juce::Rectangle<int> (x, y, width, height).toFloat();
     const auto corner = buttonSliderCornerProportion * (float) height;
@@ -669,17 +667,17 @@ void NovuLookAndFeel::drawButtonSlider (juce::Graphics& g, int x, int y, int wid
     juce::Path body;
     body.addRoundedRectangle (bounds, corner);
 
-    const auto shadowAlpha = juce::jmin (1.0f, colours.thumbBase.getFloatAlpha() * 0.25f + (colours.over ? 0.25f : 0.2f));
+    const auto shadowAlpha = juce::jmin (1.0f, rotary.thumbBase.getFloatAlpha() * 0.25f + (rotary.over ? 0.25f : 0.2f));
     drawDropShadow (g, body, shadowAlpha, controlShadowRadius, slider);
 
     g.setColour (baseColour);
     g.fillPath (body);
-    g.setColour (colours.thumbFill);
+    g.setColour (rotary.thumbFill);
     g.fillPath (body);
 
     g.setColour (slider.findColour (juce::Slider::thumbColourId, true)
-                     .darker (buttonSliderOutlineDarkening * colours.hover)
-                     .withMultipliedAlpha (colours.alphaFactor));
+                     .darker (buttonSliderOutlineDarkening * rotary.hover)
+                     .withMultipliedAlpha (rotary.alphaFactor));
     g.drawRoundedRectangle ((float) x + 0.5f, (float) y + 0.5f, (float) juce::jmax (width - 1, 0),
                             (float) juce::jmax (height - 1, 0), corner, 1.0f);
 
@@ -699,8 +697,8 @@ void NovuLookAndFeel::drawButtonSlider (juce::Graphics& g, int x, int y, int wid
     arrows.addTriangle (arrowLeft, centreY + 0.5f, arrowLeft + arrowWidth, centreY + 0.5f,
                         arrowMiddle, centreY + arrowHeight + 0.5f);
     g.setColour (slider.findColour (juce::Slider::textBoxTextColourId)
-                     .darker (buttonSliderOutlineDarkening * colours.hover)
-                     .withAlpha (colours.alphaFactor));
+                     .darker (buttonSliderOutlineDarkening * rotary.hover)
+                     .withAlpha (rotary.alphaFactor));
     g.fillPath (arrows);
 }
 
@@ -938,12 +936,12 @@ void NovuLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& event)
 
 juce::TextEditor* NovuLookAndFeel::SliderLabelComp::createEditorComponent()
 {
-    auto* editor = juce::Label::createEditorComponent();
-    editor->setBorder (juce::BorderSize<int> (0));
-    editor->setJustification (getJustificationType());
-    editor->setTooltip (getTooltip());
+    auto* textEditor = juce::Label::createEditorComponent();
+    textEditor->setBorder (juce::BorderSize<int> (0));
+    textEditor->setJustification (getJustificationType());
+    textEditor->setTooltip (getTooltip());
 
     const auto fontHeight = getLookAndFeel().getLabelFont (*this).getHeight();
-    editor->setIndents (valueBoxEditorIndent, juce::roundToInt (((float) getHeight() - fontHeight) / 2));
-    return editor;
+    textEditor->setIndents (valueBoxEditorIndent, juce::roundToInt (((float) getHeight() - fontHeight) / 2));
+    return textEditor;
 }

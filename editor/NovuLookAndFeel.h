@@ -101,6 +101,8 @@ private:
     RotaryColours getRotaryColours (juce::Slider&) const;
     void drawKnob (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                    float rotaryStartAngle, float rotaryEndAngle, juce::Slider&, const RotaryColours&) const;
+    static void drawArcEnd (juce::Graphics&, const juce::AffineTransform& capTransform, float thickness,
+                            bool fullSquare, bool beforeTheArc);
     void drawButtonSlider (juce::Graphics&, int x, int y, int width, int height, juce::Slider&, const RotaryColours&) const;
 
     void drawDropShadow (juce::Graphics&, const juce::Path&, float alpha, int radius, const juce::Component&) const;

@@ -299,13 +299,18 @@ void dragValueBox (juce::Slider& slider, juce::ModifierKeys button)
     box->mouseUp (makeEvent (*box, start.translated (0.0f, -60.0f), start, held, true));
 }
 
+void prepareForDragging (juce::Slider& slider, juce::LookAndFeel& lookAndFeel, int width, int height)
+{
+    slider.setLookAndFeel (&lookAndFeel);
+    slider.setRange (0.0, 1.0);
+    slider.setValue (0.2);
+    slider.setBounds (0, 0, width, height);
+}
+
 TEST_F (Sliders, DraggingTheValueBoxTurnsAKnobOnly)
 {
     juce::Slider knob (juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow);
-    knob.setLookAndFeel (&lookAndFeel);
-    knob.setRange (0.0, 1.0);
-    knob.setValue (0.2);
-    knob.setBounds (0, 0, 100, 100);
+    prepareForDragging (knob, lookAndFeel, 100, 100);
     dragValueBox (knob, juce::ModifierKeys::leftButtonModifier);
     EXPECT_GT (knob.getValue(), 0.2);
 
@@ -314,10 +319,7 @@ TEST_F (Sliders, DraggingTheValueBoxTurnsAKnobOnly)
     EXPECT_DOUBLE_EQ (knob.getValue(), turned) << "right-button presses never reach the knob";
 
     juce::Slider fader (juce::Slider::LinearVertical, juce::Slider::TextBoxBelow);
-    fader.setLookAndFeel (&lookAndFeel);
-    fader.setRange (0.0, 1.0);
-    fader.setValue (0.2);
-    fader.setBounds (0, 0, 40, 200);
+    prepareForDragging (fader, lookAndFeel, 40, 200);
     dragValueBox (fader, juce::ModifierKeys::leftButtonModifier);
     EXPECT_DOUBLE_EQ (fader.getValue(), 0.2);
 
