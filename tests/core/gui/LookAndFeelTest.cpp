@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <vl_plugin_core/vl_plugin_core.h>
 
+#include "support/ImageArtefacts.h"
+
 namespace
 {
 using vl::pluginCore::LookAndFeel;
@@ -152,6 +154,30 @@ TEST (LookAndFeelTest, DisabledLabelDrawsAtFortyPercent)
         }
     EXPECT_EQ (brightestEnabled, 255);
     EXPECT_NEAR (brightestDisabled, 102, 1);
+}
+
+TEST (LookAndFeelTest, LabelBeingEditedShowsOnlyBackgroundAndOutline)
+{
+    LookAndFeel lookAndFeel;
+    juce::Label label ({}, "WWWW");
+    label.setLookAndFeel (&lookAndFeel);
+    label.setBounds (0, 0, 60, 20);
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label.setColour (juce::Label::outlineColourId, juce::Colours::red);
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.showEditor();
+    ASSERT_TRUE (label.isBeingEdited());
+
+    const auto editing = drawLabelImage (lookAndFeel, label);
+    EXPECT_EQ (editing.getPixelAt (0, 10).getAlpha(), 255);
+    EXPECT_EQ (novu::test::countOpaquePixels (editing, { 2, 2, 56, 16 }), 0) << "no text while the editor shows it";
+
+    label.setEnabled (false);
+    const auto disabled = drawLabelImage (lookAndFeel, label);
+    EXPECT_EQ (novu::test::countOpaquePixels (disabled, disabled.getBounds()), 0);
+
+    label.hideEditor (true);
+    label.setLookAndFeel (nullptr);
 }
 
 TEST (LookAndFeelTest, FontHeightToFitScalesDownOnlyWhenTheTextIsTooWide)
