@@ -8,8 +8,6 @@ constexpr float accentBrightening = 0.4f;
 
 // Colour ids of the core library's components that this look gives its own values.
 constexpr int changeLogBackgroundColourId = 0x00c89320;
-constexpr int displayTextBackgroundColourId = 0x0cbdef31;
-constexpr int displayTextTextColourId = 0x0cbdef32;
 constexpr int headerBackgroundColourId = 0x0c324433;
 constexpr int presetsBarBackgroundColourId = 0x00c19910;
 
@@ -155,8 +153,8 @@ NovuLookAndFeel::NovuLookAndFeel()
     setColour (juce::PopupMenu::highlightedTextColourId, baseColour);
     setColour (juce::ScrollBar::thumbColourId, baseColour.contrasting (0.2f));
     setColour (changeLogBackgroundColourId, baseColour.darker (0.1f));
-    setColour (displayTextBackgroundColourId, baseColour.darker (0.4f));
-    setColour (displayTextTextColourId, white);
+    setColour (vl::pluginCore::DisplayTextComponent::backgroundColourId, baseColour.darker (0.4f));
+    setColour (vl::pluginCore::DisplayTextComponent::textColourId, white);
     setColour (vl::pluginCore::TooltipDisplayComponent::backgroundColourId, baseColour);
     setColour (vl::pluginCore::TooltipDisplayComponent::textColourId, white.darker (0.4f));
     setColour (vl::pluginCore::TooltipDisplayComponent::highlightColourId, white.brighter (0.4f));

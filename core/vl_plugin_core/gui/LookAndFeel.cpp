@@ -5,8 +5,6 @@ namespace
 {
 // Colour ids of the core library's own components (each the member constant of that component).
 constexpr int changeLogBackgroundColourId = 0x00c89320;     // UpdateChangeLogComponent
-constexpr int displayTextBackgroundColourId = 0x0cbdef31;   // DisplayTextComponent
-constexpr int displayTextTextColourId = 0x0cbdef32;
 constexpr int headerBackgroundColourId = 0x0c324433;        // PluginHeaderComponent
 constexpr int presetsBarBackgroundColourId = 0x00c19910;    // PresetsBar
 
@@ -33,8 +31,8 @@ LookAndFeel::LookAndFeel()
       monoFont (embeddedFonts->monoMedium)
 {
     setColour (changeLogBackgroundColourId, juce::Colour (panelColour));
-    setColour (displayTextBackgroundColourId, juce::Colour (0xff0c0c0c));
-    setColour (displayTextTextColourId, juce::Colour (0xffeeeeee));
+    setColour (DisplayTextComponent::backgroundColourId, juce::Colour (0xff0c0c0c));
+    setColour (DisplayTextComponent::textColourId, juce::Colour (0xffeeeeee));
     setColour (TooltipDisplayComponent::backgroundColourId, juce::Colour (panelColour));
     setColour (TooltipDisplayComponent::textColourId, juce::Colour (0xffaaaaaa));
     setColour (TooltipDisplayComponent::highlightColourId, juce::Colour (0xfff2f2f2));
