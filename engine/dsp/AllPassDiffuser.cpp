@@ -18,6 +18,7 @@ void AllPassDiffuser::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     scale = sampleRate / referenceSampleRate;
+    updateScaledSize();
     grow();
 
     for (auto& m : modulators)
@@ -70,4 +71,6 @@ void AllPassDiffuser::setModRate (float newRate) noexcept
 {
     for (auto& m : modulators)
         m.setFrequency (newRate);
+
+    modulatorsRunning = newRate != 0.0f;
 }

@@ -4,6 +4,7 @@
 #include "RandomWalkModulator.h"
 
 #include <array>
+#include <cmath>
 
 /** Seven all-pass stages per channel with slowly drifting delays.
 
@@ -34,14 +35,15 @@ public:
     void clear() noexcept;
 
     /** 0.01 to 1, scales every delay. */
-    void setSize (float newSize) noexcept        { size = newSize; setDelays(); }
+    void setSize (float newSize) noexcept        { size = newSize; updateScaledSize(); setDelays(); }
     float getSize() const noexcept               { return size; }
 
     /** 0 to 1: the gains of stages 1 to 6 (0 makes them plain delays). */
     void setDiffusion (float newDiffusion) noexcept;
     float getDiffusion() const noexcept          { return diffusion; }
 
-    void setModDepth (float newDepth) noexcept   { modDepth = newDepth; }
+    /** How far the modulators may shorten the delays (a fraction; non-finite counts as 0). */
+    void setModDepth (float newDepth) noexcept   { modDepth = std::isfinite (newDepth) ? newDepth : 0.0f; }
 
     /** Hands the rate to every modulator (each ignores an unchanged rate). */
     void setModRate (float newRate) noexcept;
@@ -49,32 +51,40 @@ public:
     /** a, b in; shortA, shortB get the first stage's output; a, b end as the long path. */
     void process (float& a, float& b, float& shortA, float& shortB) noexcept
     {
-        // Delays follow size and spread every sample; a stage whose spread stands still keeps
+        // Delays follow size and spread every sample. Stopped modulators hold their values, so
+        // the spreads can only move with the depth; a stage whose spread stands still keeps
         // the delays it has.
-        for (int i = numStages - 1; i >= 0; --i)
+        if (modulatorsRunning || modDepth != appliedModDepth)
         {
-            const auto s = modulators[(size_t) i].getNextValue() * modDepth;
-            if (s != spread[(size_t) i])
+            appliedModDepth = modDepth;
+
+            for (int i = numStages - 1; i >= 0; --i)
             {
-                spread[(size_t) i] = s;
-                setStageDelays ((size_t) i);
+                const auto s = modulators[(size_t) i].getNextValue() * modDepth;
+                if (s != spread[(size_t) i])
+                {
+                    spread[(size_t) i] = s;
+
+                    // A slow walk moves 1 - spread by less than its rounding step on most
+                    // samples; the delays only change when it does.
+                    if (1.0f - s != keptLength[(size_t) i])
+                        setStageDelays ((size_t) i);
+                }
             }
         }
 
-        shortA = left[0].processSample (a);
-        shortB = right[0].processSample (b);
+        shortA = left[0].processGrownSample (a);
+        shortB = right[0].processGrownSample (b);
 
-        for (int i = 1; i < numStages; ++i)
-        {
-            a = left[(size_t) i].processSample (a);
-            b = right[(size_t) i].processSample (b);
-
-            if ((i & 1) != 0)
-            {
-                a = -a;
-                b = -b;
-            }
-        }
+        // Every stage was grown at construction. The long path restarts from the same input;
+        // polarity flips after stages 1, 3 and 5.
+        auto x = left[1].processGrownSample (a),  y = right[1].processGrownSample (b);
+        x = left[2].processGrownSample (-x),      y = right[2].processGrownSample (-y);
+        x = left[3].processGrownSample (x),       y = right[3].processGrownSample (y);
+        x = left[4].processGrownSample (-x),      y = right[4].processGrownSample (-y);
+        x = left[5].processGrownSample (x),       y = right[5].processGrownSample (y);
+        a = left[6].processGrownSample (-x);
+        b = right[6].processGrownSample (-y);
     }
 
     double getScale() const noexcept { return scale; }
@@ -87,10 +97,13 @@ private:
 
     void setStageDelays (size_t i) noexcept
     {
-        const auto factor = (float) scale * size * (1.0f - spread[i]);
+        keptLength[i] = 1.0f - spread[i];
+        const auto factor = scaledSize * keptLength[i];
         left[i].setDelay ((float) baseDelaysLeft[i] * factor);
         right[i].setDelay ((float) baseDelaysRight[i] * factor);
     }
+
+    void updateScaledSize() noexcept { scaledSize = (float) scale * size; }
 
     void setDelays() noexcept
     {
@@ -103,7 +116,11 @@ private:
     double scale = 1.0;
     float diffusion = 1.0f;
     float size = 1.0f;
+    float scaledSize = 1.0f;   // (float) scale × size: the delay factor before the spread
     std::array<RandomWalkModulator, numStages> modulators;
     float modDepth = 0.0f;
+    float appliedModDepth = 0.0f;   // the depth the spreads were last computed with
+    bool modulatorsRunning = false;
     std::array<float, numStages> spread {};
+    std::array<float, numStages> keptLength { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };   // 1 - spread, as last applied
 };

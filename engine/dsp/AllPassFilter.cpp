@@ -9,6 +9,7 @@ void AllPassFilter::growTo (int newLength)
 
     storage.assign ((size_t) newLength + 1, 0.0f);
     length = newLength;
+    lengthAsFloat = (float) newLength;
     writePosition = 0;
 }
 

@@ -23,15 +23,18 @@ public:
     /** Delay in samples, clamped to [1, length] (a NaN counts as 1). */
     void setDelay (float newDelay) noexcept
     {
-        delay = newDelay >= 1.0f ? (newDelay <= (float) length ? newDelay : (float) length) : 1.0f;
+        auto clamped = newDelay > 1.0f ? newDelay : 1.0f;
+        clamped = clamped < lengthAsFloat ? clamped : lengthAsFloat;
+        delay = length > 0 ? clamped : 1.0f;
 
         // The read position writePosition - delay splits into a whole number of samples behind
-        // the write position and a fraction toward the next newer sample; both stay fixed until
-        // the delay changes, so the per-sample step needs no float-to-int conversion.
-        wholeDelay = (int) delay;
-        if ((float) wholeDelay < delay)
-            ++wholeDelay;
-        fraction = (float) wholeDelay - delay;
+        // the write position (the delay rounded up) and a fraction toward the next newer
+        // sample; both stay fixed until the delay changes, so the per-sample step needs no
+        // float-to-int conversion.
+        const auto truncated = (int) delay;
+        const auto roundedUp = truncated + ((float) truncated < delay ? 1 : 0);
+        wholeDelay = roundedUp;
+        fraction = (float) roundedUp - delay;
     }
 
     void setGain (float newGain) noexcept
@@ -42,33 +45,41 @@ public:
 
     float processSample (float x) noexcept
     {
-        if (length < 1)
-            return 0.0f;
+        return length < 1 ? 0.0f : processGrownSample (x);
+    }
 
+    /** processSample for a stage known to have been grown (length of at least 1). */
+    float processGrownSample (float x) noexcept
+    {
+        // Locals: the store into the storage could otherwise alias these members and force
+        // reloads.
         auto* s = storage.data();
+        const auto n = length;
+        const auto w = writePosition;
+        const auto g = gain;
 
-        auto i = writePosition - wholeDelay;
+        auto i = w - wholeDelay;
         if (i < 0)
-            i += length;
+            i += n;
 
         const auto d = s[i] + (s[i + 1] - s[i]) * fraction;
-        const auto v = x - gain * d;
+        const auto v = x - g * d;
 
         // A recirculating tail decays by the gain on every pass and would otherwise sink through
         // the subnormal range (slow on most CPUs); far below audibility the stored value is cut.
-        // Only the stored copy is cut, which keeps the test off this sample's critical path.
+        // (Rounding tricks such as adding and removing an offset would leave a tiny limit cycle
+        // with gains above 0.5.) Only the stored copy is cut, off this sample's critical path.
         const auto stored = std::abs (v) < subnormalGuard ? 0.0f : v;
 
-        s[writePosition] = stored;
-        if (writePosition == 0)
-            s[length] = stored;   // guard copy for reads that interpolate across the wrap
+        s[w] = stored;
+        if (w == 0)
+            s[n] = stored;   // guard copy for reads that interpolate across the wrap
 
-        if (++writePosition == length)
-            writePosition = 0;
+        writePosition = w + 1 == n ? 0 : w + 1;
 
         // gain * v + d with v expanded: the output then waits on the input for one multiply-add
         // instead of two, which shortens the tank's sample-to-sample feedback chain.
-        return gain * x + directGain * d;
+        return g * x + directGain * d;
     }
 
     int getLength() const noexcept    { return length; }
@@ -86,4 +97,5 @@ private:
     float directGain = 1.0f;   // 1 - gain², the weight of the delayed sample in the output
     std::vector<float> storage = std::vector<float> (1, 0.0f);
     int length = 0;
+    float lengthAsFloat = 0.0f;
 };

@@ -79,6 +79,20 @@ void DiffusionTank::updateSizeAndFeedback (bool forced) noexcept
     feedbackValue = feedback.getNextValue();
 }
 
+void DiffusionTank::updateDiffusion (float e) noexcept
+{
+    blendDiffusion = e;
+
+    if (e != diffuser.getDiffusion())
+        diffuser.setDiffusion (juce::jlimit (0.0f, 1.0f, e));
+
+    // Blend (k × short + long) / (k + 1) with k = 1 - e: at full diffusion the long path alone,
+    // at none the mean of both.
+    const auto k = 1.0f - e;
+    shortWeight = k / (k + 1.0f);
+    longWeight = 1.0f / (k + 1.0f);
+}
+
 void DiffusionTank::processSample (float& left, float& right) noexcept
 {
     updateFilters (false);
@@ -88,8 +102,8 @@ void DiffusionTank::processSample (float& left, float& right) noexcept
     auto b = finiteOrSilence (right) + feedbackValue * feedbackState[0];
 
     const auto e = diffusion.getNextValue();
-    if (e != diffuser.getDiffusion())
-        diffuser.setDiffusion (juce::jlimit (0.0f, 1.0f, e));
+    if (e != blendDiffusion)
+        updateDiffusion (e);
 
     const auto r = modRate.getNextValue();
     if (r != lastModRate)
@@ -108,9 +122,8 @@ void DiffusionTank::processSample (float& left, float& right) noexcept
     feedbackState[0] = uL;
     feedbackState[1] = uR;
 
-    const auto k = 1.0f - e;
-    const auto oL = (k * shortA + uL) / (k + 1.0f);
-    const auto oR = (k * shortB + uR) / (k + 1.0f);
+    const auto oL = shortWeight * shortA + longWeight * uL;
+    const auto oR = shortWeight * shortB + longWeight * uR;
 
     const auto crossMix = 1.0f - width.getNextValue();
     left = oL + crossMix * oR;

@@ -51,6 +51,7 @@ private:
     void updateFilters (bool forced) noexcept;
     void updateSizeAndFeedback (bool forced) noexcept;
     float safeCutFrequency (float hz) const noexcept;
+    void updateDiffusion (float e) noexcept;
 
     float sampleRate = 0.0f;
     AllPassDiffuser diffuser;
@@ -58,4 +59,5 @@ private:
     float feedbackState[2] {};
     float feedbackValue = 0.0f;
     float lastModRate = 0.0f;
+    float blendDiffusion = 1.0f, shortWeight = 0.0f, longWeight = 1.0f;
 };
