@@ -84,6 +84,11 @@ PluginSliderControl::PluginSliderControl (juce::AudioProcessorValueTreeState& st
 
 PluginSliderControl::~PluginSliderControl()
 {
+    stopListeningToParameters();
+}
+
+void PluginSliderControl::stopListeningToParameters()
+{
     for (const auto& id : parameterIDs)
         state.removeParameterListener (id, this);
 }

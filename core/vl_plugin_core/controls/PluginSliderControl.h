@@ -60,6 +60,10 @@ public:
     void editorHidden (juce::Label*, juce::TextEditor&) override {}
 
 protected:
+    /** Ends the parameter notifications. A derived class whose parameterChanged() override uses
+        its own members calls this first in its destructor, before those members go. */
+    void stopListeningToParameters();
+
     juce::AudioProcessorValueTreeState& state;
     const juce::StringArray parameterIDs;
 
