@@ -41,27 +41,30 @@ juce::MouseEvent plainEvent (juce::Component& component)
 {
     return novu::test::makeMouseEvent (component, { 5.0f, 5.0f }, {});
 }
+
+/** An animator watching a plain component, every fade 160 ms long. */
+struct ComponentMouseAnimatorFades : ::testing::Test
+{
+    ComponentMouseAnimatorFades()
+    {
+        animator.attachTo (&component);
+        giveEveryEventTheSameFade (animator);
+    }
+
+    juce::Component component;
+    CountingAnimator animator;
+};
 } // namespace
 
-TEST (ComponentMouseAnimator, StartsIdleWithNoHover)
+TEST_F (ComponentMouseAnimatorFades, StartsIdleWithNoHover)
 {
-    juce::Component component;
-    ComponentMouseAnimator animator;
-    animator.attachTo (&component);
-    giveEveryEventTheSameFade (animator);
-
     EXPECT_EQ (animator.getCurrentEvent(), ComponentMouseAnimator::idle);
     EXPECT_FALSE (animator.isTimerRunning());
     EXPECT_EQ (animator.getHoverLevel(), 0.0f);
 }
 
-TEST (ComponentMouseAnimator, EnterFadeLastsFourTicksAndRepaintsOnEach)
+TEST_F (ComponentMouseAnimatorFades, EnterFadeLastsFourTicksAndRepaintsOnEach)
 {
-    juce::Component component;
-    CountingAnimator animator;
-    animator.attachTo (&component);
-    giveEveryEventTheSameFade (animator);
-
     animator.mouseEnter (plainEvent (component));
     EXPECT_EQ (animator.getCurrentEvent(), ComponentMouseAnimator::mouseEntered);
     EXPECT_EQ (animator.getHoverLevel(), 0.0f);
@@ -74,13 +77,8 @@ TEST (ComponentMouseAnimator, EnterFadeLastsFourTicksAndRepaintsOnEach)
     EXPECT_TRUE (animator.isHovered());
 }
 
-TEST (ComponentMouseAnimator, ExitFadeRunsDownToZero)
+TEST_F (ComponentMouseAnimatorFades, ExitFadeRunsDownToZero)
 {
-    juce::Component component;
-    CountingAnimator animator;
-    animator.attachTo (&component);
-    giveEveryEventTheSameFade (animator);
-
     animator.mouseEnter (plainEvent (component));
     runFadeToEnd (animator);
     animator.mouseExit (plainEvent (component));
@@ -133,13 +131,8 @@ TEST (ComponentMouseAnimator, TimerStopsOnTheFourthTickAfterTheLastEvent)
     }
 }
 
-TEST (ComponentMouseAnimator, RepeatedEventDoesNotRestartItsFade)
+TEST_F (ComponentMouseAnimatorFades, RepeatedEventDoesNotRestartItsFade)
 {
-    juce::Component component;
-    ComponentMouseAnimator animator;
-    animator.attachTo (&component);
-    giveEveryEventTheSameFade (animator);
-
     animator.mouseDown (plainEvent (component));
     animator.timerCallback();
     animator.timerCallback();
