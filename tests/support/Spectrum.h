@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 /** Magnitude spectrum of a stretch of audio, Blackman-Harris windowed, for measuring the
@@ -9,6 +10,12 @@ class Spectrum
 public:
     /** Analyses the first 2^order samples of the signal (which must hold that many). */
     Spectrum (const float* samples, int order, double sampleRate);
+
+    /** Analyses the last 2^order samples of a signal. */
+    static Spectrum ofEnd (const std::vector<float>& samples, int order, double sampleRate)
+    {
+        return Spectrum (samples.data() + samples.size() - ((std::size_t) 1 << order), order, sampleRate);
+    }
 
     /** Frequency of the strongest partial between the two limits, refined between bins. */
     double peakFrequency (double lowestHz = 0.0, double highestHz = 1.0e9) const;

@@ -1,5 +1,6 @@
 #include "PitchShiftEngine.h"
 #include "support/Spectrum.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int fftOrder = 16;
 
-struct StereoSignal
-{
-    std::vector<float> left, right;
-};
-
 void prepareBranchEngine (PitchShiftEngine& engine, double rate = sampleRate)
 {
     engine.setWindowSeconds (1.5f);
@@ -23,35 +19,9 @@ void prepareBranchEngine (PitchShiftEngine& engine, double rate = sampleRate)
     engine.setRandomSeed (1234);
 }
 
-StereoSignal run (PitchShiftEngine& engine, const std::vector<float>& left, const std::vector<float>& right)
-{
-    StereoSignal out { left, right };
-    for (size_t i = 0; i < left.size(); ++i)
-        engine.processSample (out.left[i], out.right[i]);
-    return out;
-}
-
-std::vector<float> sine (double hz, int numSamples, float amplitude = 0.5f, double rate = sampleRate)
-{
-    std::vector<float> x ((size_t) numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        x[(size_t) i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate);
-    return x;
-}
-
-std::vector<float> noise (int numSamples, juce::int64 seed)
-{
-    juce::Random random (seed);
-    std::vector<float> x ((size_t) numSamples);
-    for (auto& s : x)
-        s = random.nextFloat() * 2.0f - 1.0f;
-    return x;
-}
-
 double peakOfTail (const std::vector<float>& x, double rate = sampleRate)
 {
-    const auto size = (size_t) 1 << fftOrder;
-    return Spectrum (x.data() + x.size() - size, fftOrder, rate).peakFrequency (20.0);
+    return Spectrum::ofEnd (x, fftOrder, rate).peakFrequency (20.0);
 }
 } // namespace
 
@@ -74,8 +44,8 @@ TEST (PitchShiftEngine, ShiftsA440SineByTheInterval)
         const auto ratio = std::pow (2.0f, c.semitones / 12.0f);
         engine.setRatio (c.reverse ? -ratio : ratio);
 
-        const auto input = sine (440.0, (int) sampleRate * 3 + (1 << fftOrder));
-        const auto out = run (engine, input, input);
+        const auto input = makeSine (440.0, (int) sampleRate * 3 + (1 << fftOrder), sampleRate);
+        const auto out = shiftEachSample (engine, input, input);
 
         // Grains restart every spacing samples, so the output is a line spectrum spaced by the
         // grain rate; the strongest line sits within one spacing of the shifted frequency.
@@ -92,9 +62,9 @@ TEST (PitchShiftEngine, UnityRatioPassesTheInputOnceBothHeadsRun)
     engine.setRatio (1.0f);
 
     const auto numSamples = (int) sampleRate * 3;
-    const auto left = noise (numSamples, 1);
-    const auto right = noise (numSamples, 2);
-    const auto out = run (engine, left, right);
+    const auto left = makeNoise (numSamples, 1);
+    const auto right = makeNoise (numSamples, 2);
+    const auto out = shiftEachSample (engine, left, right);
 
     const auto halfSpacing = engine.getSpacing() / 2;
     float largestError = 0.0f;
@@ -123,7 +93,7 @@ TEST (PitchShiftEngine, ReversePlaysBackwardGrainsOfAQuarterWindow)
     for (int i = 0; i < numSamples; ++i)
         ramp[(size_t) i] = (float) i;
 
-    const auto out = run (engine, ramp, std::vector<float> ((size_t) numSamples, 0.0f));
+    const auto out = shiftEachSample (engine, ramp, std::vector<float> ((size_t) numSamples, 0.0f));
 
     // Half a grain after each restart the left side hears only its first head, which started
     // at the newest sample and has since read half a grain backwards.
@@ -162,36 +132,36 @@ TEST (PitchShiftEngine, SpacingFollowsTheRatioAndTheWindow)
 TEST (PitchShiftEngine, WidthPlacesTheChannels)
 {
     const auto numSamples = (int) sampleRate * 2;
-    const auto left = noise (numSamples, 3);
+    const auto left = makeNoise (numSamples, 3);
     const std::vector<float> silence ((size_t) numSamples, 0.0f);
 
     PitchShiftEngine apart;
     prepareBranchEngine (apart);
     apart.setRatio (2.0f);
-    const auto separate = run (apart, left, silence);
+    const auto separate = shiftEachSample (apart, left, silence);
     EXPECT_EQ (separate.right, silence);
 
     PitchShiftEngine centred;
     prepareBranchEngine (centred);
     centred.setRatio (2.0f);
     centred.setWidth (0.0f);
-    const auto mono = run (centred, left, noise (numSamples, 4));
+    const auto mono = shiftEachSample (centred, left, makeNoise (numSamples, 4));
     EXPECT_EQ (mono.left, mono.right);
 }
 
 TEST (PitchShiftEngine, ResetRestartsTheSameGrains)
 {
     const auto numSamples = (int) sampleRate * 2;
-    const auto left = noise (numSamples, 5);
-    const auto right = noise (numSamples, 6);
+    const auto left = makeNoise (numSamples, 5);
+    const auto right = makeNoise (numSamples, 6);
 
     PitchShiftEngine engine;
     engine.setWindowSeconds (1.5f);
     engine.prepare (sampleRate);
     engine.setRatio (1.5f);
-    const auto first = run (engine, left, right);
+    const auto first = shiftEachSample (engine, left, right);
     engine.reset();
-    const auto second = run (engine, left, right);
+    const auto second = shiftEachSample (engine, left, right);
     EXPECT_EQ (first.left, second.left);
     EXPECT_EQ (first.right, second.right);
 
@@ -200,7 +170,7 @@ TEST (PitchShiftEngine, ResetRestartsTheSameGrains)
     reseeded.prepare (sampleRate);
     reseeded.setRatio (1.5f);
     reseeded.setRandomSeed (99);
-    const auto third = run (reseeded, left, right);
+    const auto third = shiftEachSample (reseeded, left, right);
     EXPECT_NE (first.right, third.right);
 }
 
@@ -220,8 +190,8 @@ TEST (PitchShiftEngine, StaysSilentAndSafeWithoutPrepareOrWithBadRatios)
     EXPECT_EQ (engine.getRatio(), 2.0f);
 
     engine.setRatio (1.0e9f);
-    const auto input = noise ((int) sampleRate, 7);
-    const auto out = run (engine, input, input);
+    const auto input = makeNoise ((int) sampleRate, 7);
+    const auto out = shiftEachSample (engine, input, input);
     for (auto s : out.left)
         ASSERT_TRUE (std::isfinite (s));
 }

@@ -1,0 +1,36 @@
+#include "OneFreqShiftBranchProcessor.h"
+
+OneFreqShiftBranchProcessor::OneFreqShiftBranchProcessor()
+{
+    grains.setWindowSeconds (grainWindowSeconds);
+    grains.setRatio (1.0f);
+}
+
+void OneFreqShiftBranchProcessor::prepare (double sampleRate, int blockSize)
+{
+    OneBranchProcessor::prepare (sampleRate, blockSize);
+    grains.prepare (sampleRate);
+    for (auto& shifter : shifters)
+        shifter.prepare (sampleRate, blockSize);
+}
+
+void OneFreqShiftBranchProcessor::reset()
+{
+    OneBranchProcessor::reset();
+    grains.reset();
+    for (auto& shifter : shifters)
+        shifter.reset();
+}
+
+void OneFreqShiftBranchProcessor::setWidth (float width)
+{
+    OneBranchProcessor::setWidth (width);
+    grains.setWidth (width);
+}
+
+void OneFreqShiftBranchProcessor::setShift (float hertz, bool reverse)
+{
+    grains.setRatio (reverse ? -1.0f : 1.0f);
+    for (auto& shifter : shifters)
+        shifter.setShift (hertz);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "FrequencyShifter.h"
+#include "OneBranchProcessor.h"
+#include "PitchShiftEngine.h"
+
+#include <array>
+
+/** The frequency-shift branch: the branch loop around a single-sideband shifter per channel,
+    which moves every frequency by the same number of hertz. A grain engine at unity speed sits in
+    front of the shifters so that the reverse switch can play the signal backwards in grains. */
+class OneFreqShiftBranchProcessor final : public OneBranchProcessor
+{
+public:
+    static constexpr float grainWindowSeconds = 1.5f;
+
+    OneFreqShiftBranchProcessor();
+
+    void prepare (double sampleRate, int blockSize) override;
+    void reset() override;
+    void setWidth (float width) override;
+
+    /** Shift in hertz (negative shifts down); reverse plays backward grains. */
+    void setShift (float hertz, bool reverse) override;
+
+    void processSample (float& left, float& right) noexcept override
+    {
+        grains.processSample (left, right);
+        left = shifters[0].processSample (left);
+        right = shifters[1].processSample (right);
+    }
+
+    /** Seed of the grain start lags, for reproducible output. */
+    void setRandomSeed (juce::int64 seed) noexcept { grains.setRandomSeed (seed); }
+
+    const PitchShiftEngine& getGrainEngine() const noexcept { return grains; }
+
+private:
+    void processLoop (float* left, float* right, int numSamples) noexcept override
+    {
+        runLoop (*this, left, right, numSamples);
+    }
+
+    PitchShiftEngine grains;
+    std::array<FrequencyShifter, 2> shifters;   // left, right
+};
