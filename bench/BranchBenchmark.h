@@ -4,8 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+/** Reports the time per stereo sample of a benchmark that processes blocks of the given size. */
+inline void reportTimePerStereoSample (benchmark::State& state, int blockSize)
+{
+    // An inverted rate: time per stereo sample.
+    state.counters["per_stereo_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
+                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 /** Times a branch set up as the engine runs it (48 kHz, blocks of 512, feedback 0.5, the tank
-    modulated) on noise, reporting nanoseconds per stereo sample. */
+    modulated) on noise, reporting the time per stereo sample. */
 inline void runBranchBenchmark (benchmark::State& state, OneBranchProcessor& branch)
 {
     constexpr double sampleRate = 48000.0;
@@ -37,6 +45,5 @@ inline void runBranchBenchmark (benchmark::State& state, OneBranchProcessor& bra
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    state.counters["ns_per_sample"] = benchmark::Counter ((double) state.iterations() * blockSize * 1.0e-9,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePerStereoSample (state, blockSize);
 }

@@ -1,5 +1,5 @@
 // The frequency-shift branch at 48 kHz, blocks of 512, shifting by 150 Hz with feedback: the cost
-// per stereo sample ("ns_per_sample") of the grain engine, the two shifters, the loop and the tank.
+// per stereo sample ("per_stereo_sample") of the grain engine, the two shifters, the loop and the tank.
 
 #include "OneFreqShiftBranchProcessor.h"
 #include "BranchBenchmark.h"

@@ -1,5 +1,5 @@
 // One pitch branch at 48 kHz, blocks of 512, an octave up with feedback: the cost per stereo
-// sample ("ns_per_sample") of the grain shifter, the loop and the branch tank.
+// sample ("per_stereo_sample") of the grain shifter, the loop and the branch tank.
 
 #include "OnePitchBranchProcessor.h"
 #include "BranchBenchmark.h"

@@ -6,9 +6,6 @@ FrequencyShifter::FrequencyShifter() = default;
 
 void FrequencyShifter::prepare (double newSampleRate, int)
 {
-    statesA.fill (0.0);
-    statesB.fill (0.0);
-
     const auto rate = (float) newSampleRate;
 
     if (rate != coefficientRate)
@@ -18,8 +15,9 @@ void FrequencyShifter::prepare (double newSampleRate, int)
         const auto g = poleScaleHz * juce::MathConstants<double>::pi / rate;
         for (size_t k = 0; k < (size_t) numSections; ++k)
         {
-            coefficientsA[k] = (g * polesA[k] - 1.0) / (g * polesA[k] + 1.0);
-            coefficientsB[k] = (g * polesB[k] - 1.0) / (g * polesB[k] + 1.0);
+            coefficients[k][0] = (g * polesA[k] - 1.0) / (g * polesA[k] + 1.0);
+            coefficients[k][1] = (g * polesB[k] - 1.0) / (g * polesB[k] + 1.0);
+            complements[k] = 1.0 - coefficients[k] * coefficients[k];
         }
     }
 
@@ -42,8 +40,8 @@ void FrequencyShifter::prepare (double newSampleRate, int)
 
 void FrequencyShifter::reset() noexcept
 {
-    statesA.fill (0.0);
-    statesB.fill (0.0);
+    for (auto& state : states)
+        state = ChainPair {};
     highPass.reset();
     lowPass.reset();
     sine.restart();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InlineIIRFilter.h"
 #include "TableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -41,32 +42,34 @@ public:
 
     float processSample (float x) noexcept
     {
-        const auto input = (double) x;
-        auto a = input;
-        auto b = input;
+        // Both chains step together: lane 0 is chain A, lane 1 chain B.
+        ChainPair signal { (double) x, (double) x };
 
+        // Section k: w = in - c s; out = c w + s; s := w. Written as out = c in + (1 - c^2) s,
+        // the signal passes each section through one multiply and one add, which keeps the
+        // chain's latency (the branch loop waits for it every sample) short.
         for (int k = 0; k < numSections; ++k)
         {
-            const auto wa = a - coefficientsA[(size_t) k] * statesA[(size_t) k];
-            a = coefficientsA[(size_t) k] * wa + statesA[(size_t) k];
-            statesA[(size_t) k] = wa;
-
-            const auto wb = b - coefficientsB[(size_t) k] * statesB[(size_t) k];
-            b = coefficientsB[(size_t) k] * wb + statesB[(size_t) k];
-            statesB[(size_t) k] = wb;
+            const auto in = signal;
+            signal = coefficients[k] * in + complements[k] * states[k];
+            states[k] = in - coefficients[k] * states[k];
         }
 
-        const auto y = (float) a * cosine.getNextValue() + (float) b * sine.getNextValue();
-        return lowPass.processSingleSampleRaw (highPass.processSingleSampleRaw (y));
+        const auto y = (float) signal[0] * cosine.getNextValue() + (float) signal[1] * sine.getNextValue();
+        return lowPass.processSample (highPass.processSample (y));
     }
 
 private:
     float sampleRate = 0.0f;
     float coefficientRate = 0.0f;
-    std::array<double, numSections> coefficientsA {}, coefficientsB {};
-    std::array<double, numSections> statesA {}, statesB {};
+    // A pair of doubles that the compiler keeps in one vector register where it can.
+    using ChainPair = double __attribute__ ((vector_size (2 * sizeof (double))));
+
+    ChainPair coefficients[numSections] {};
+    ChainPair complements[numSections] {};   // 1 - coefficient^2
+    ChainPair states[numSections] {};
     TableOscillator sine { 0.0f };
     TableOscillator cosine { cosineStartPhase };
     float shiftHz = 0.0f;
-    juce::IIRFilter highPass, lowPass;
+    InlineIIRFilter highPass, lowPass;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiffusionTank.h"
+#include "InlineIIRFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -117,7 +118,7 @@ private:
         }
 
         for (size_t c = 0; c < 2; ++c)
-            loopState[c] = loopLowPass[c].processSingleSampleRaw (loopHighPass[c].processSingleSampleRaw (saturate (loopState[c])));
+            loopState[c] = loopLowPass[c].processSample (loopHighPass[c].processSample (saturate (loopState[c])));
     }
 
     /** A non-finite sample would circulate for ever and the saturator's polynomials overflow far
@@ -147,5 +148,5 @@ private:
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
     float sampleRate = 0.0f;
-    std::array<juce::IIRFilter, 2> loopHighPass, loopLowPass;
+    std::array<InlineIIRFilter, 2> loopHighPass, loopLowPass;
 };

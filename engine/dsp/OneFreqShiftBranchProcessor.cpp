@@ -6,12 +6,12 @@ OneFreqShiftBranchProcessor::OneFreqShiftBranchProcessor()
     grains.setRatio (1.0f);
 }
 
-void OneFreqShiftBranchProcessor::prepare (double sampleRate, int blockSize)
+void OneFreqShiftBranchProcessor::prepare (double newSampleRate, int blockSize)
 {
-    OneBranchProcessor::prepare (sampleRate, blockSize);
-    grains.prepare (sampleRate);
+    OneBranchProcessor::prepare (newSampleRate, blockSize);
+    grains.prepare (newSampleRate);
     for (auto& shifter : shifters)
-        shifter.prepare (sampleRate, blockSize);
+        shifter.prepare (newSampleRate, blockSize);
 }
 
 void OneFreqShiftBranchProcessor::reset()

@@ -7,10 +7,10 @@ OnePitchBranchProcessor::OnePitchBranchProcessor()
     pitchShifter.setWindowSeconds (grainWindowSeconds);
 }
 
-void OnePitchBranchProcessor::prepare (double sampleRate, int blockSize)
+void OnePitchBranchProcessor::prepare (double newSampleRate, int blockSize)
 {
-    OneBranchProcessor::prepare (sampleRate, blockSize);
-    pitchShifter.prepare (sampleRate);
+    OneBranchProcessor::prepare (newSampleRate, blockSize);
+    pitchShifter.prepare (newSampleRate);
 }
 
 void OnePitchBranchProcessor::reset()
