@@ -95,8 +95,12 @@ void DiffusionTank::updateDiffusion (float e) noexcept
 
 void DiffusionTank::processSample (float& left, float& right) noexcept
 {
-    updateFilters (false);
-    updateSizeAndFeedback (false);
+    // The updates run out of line, only while their ramps move.
+    if (highCut.isSmoothing() || lowCut.isSmoothing())
+        updateFilters (false);
+
+    if (feedback.isSmoothing() || size.isSmoothing())
+        updateSizeAndFeedback (false);
 
     auto a = finiteOrSilence (left) + feedbackValue * feedbackState[1];
     auto b = finiteOrSilence (right) + feedbackValue * feedbackState[0];

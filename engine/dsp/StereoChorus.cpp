@@ -20,8 +20,7 @@ StereoChorus::StereoChorus()
                     TableOscillator (startPhases[2]), TableOscillator (startPhases[3]) },
       rateRange (makeRateRange())
 {
-    for (auto& channel : memory)
-        channel.assign ((size_t) length + 1, 0.0f);
+    memory.assign ((size_t) numChannels * (size_t) channelStride, 0.0f);
 }
 
 void StereoChorus::prepare (double newSampleRate, int /*blockSize*/)
@@ -53,9 +52,7 @@ void StereoChorus::prepare (double newSampleRate, int /*blockSize*/)
 
 void StereoChorus::reset() noexcept
 {
-    for (auto& channel : memory)
-        std::fill (channel.begin(), channel.end(), 0.0f);
-
+    std::fill (memory.begin(), memory.end(), 0.0f);
     writePosition = 0;
     shelfLeft.reset();
     shelfRight.reset();
@@ -73,7 +70,7 @@ void StereoChorus::updatePlacement (float newWidth) noexcept
     rightToR = std::sin (rightAngle);
 }
 
-float StereoChorus::readTap (const float* channel, int newest, float delaySamples) const noexcept
+float StereoChorus::readTap (const float* channel, int newest, float delaySamples) noexcept
 {
     const auto p = (float) newest - delaySamples;
     auto i = (int) p;
@@ -95,15 +92,17 @@ void StereoChorus::processSample (float& left, float& right) noexcept
     const auto inL = std::isfinite (left) ? left : 0.0f;
     const auto inR = std::isfinite (right) ? right : 0.0f;
 
+    auto* m = memory.data();
+
     for (int c = 0; c < numChannels; c += 2)
     {
-        memory[(size_t) c][(size_t) writePosition] = inL;
-        memory[(size_t) c + 1][(size_t) writePosition] = inR;
+        m[c * channelStride + writePosition] = inL;
+        m[(c + 1) * channelStride + writePosition] = inR;
     }
 
     if (writePosition == 0)
-        for (auto& channel : memory)
-            channel[(size_t) length] = channel[0];
+        for (int c = 0; c < numChannels; ++c)
+            m[c * channelStride + length] = m[c * channelStride];
 
     if (++writePosition == length)
         writePosition = 0;
@@ -140,16 +139,15 @@ void StereoChorus::processSample (float& left, float& right) noexcept
 
     // Scalars rather than a tap array: a packed array makes the compiler build vectors through
     // memory, which stalls on store forwarding every sample.
-    const auto* m = memory.data();
-    const auto l0 = shelfLeft.processSample (readTap (m[0].data(), newest, leftDelay[0]));
-    const auto l1 = readTap (m[2].data(), newest, leftDelay[1]);
-    const auto l2 = readTap (m[4].data(), newest, leftDelay[2]);
-    const auto l3 = readTap (m[6].data(), newest, leftDelay[3]);
+    const auto l0 = shelfLeft.processSample (readTap (m, newest, leftDelay[0]));
+    const auto l1 = readTap (m + 2 * channelStride, newest, leftDelay[1]);
+    const auto l2 = readTap (m + 4 * channelStride, newest, leftDelay[2]);
+    const auto l3 = readTap (m + 6 * channelStride, newest, leftDelay[3]);
 
-    const auto r0 = readTap (m[1].data(), newest, rightDelay[0]);
-    const auto r1 = shelfRight.processSample (readTap (m[3].data(), newest, rightDelay[1]));
-    const auto r2 = readTap (m[5].data(), newest, rightDelay[2]);
-    const auto r3 = readTap (m[7].data(), newest, rightDelay[3]);
+    const auto r0 = readTap (m + 1 * channelStride, newest, rightDelay[0]);
+    const auto r1 = shelfRight.processSample (readTap (m + 3 * channelStride, newest, rightDelay[1]));
+    const auto r2 = readTap (m + 5 * channelStride, newest, rightDelay[2]);
+    const auto r3 = readTap (m + 7 * channelStride, newest, rightDelay[3]);
 
     auto outL = l0 * leftToL;
     outL += l1 * leftToL;

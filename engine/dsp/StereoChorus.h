@@ -56,9 +56,12 @@ public:
 
 private:
     void updatePlacement (float newWidth) noexcept;
-    float readTap (const float* channel, int newest, float delaySamples) const noexcept;
+    static float readTap (const float* channel, int newest, float delaySamples) noexcept;
 
-    std::array<std::vector<float>, numChannels> memory;   // each length + 1: the last is a guard copy of sample 0
+    // numChannels channels of length + 1 samples, one after the other; the last sample of each
+    // is a guard copy of its sample 0.
+    static constexpr int channelStride = length + 1;
+    std::vector<float> memory;
     int writePosition = 0;
     std::array<TableOscillator, numTaps> oscillators;
     juce::NormalisableRange<float> rateRange;
