@@ -1,5 +1,6 @@
 // The tank runs four times in the plug-in (the engine's and one per branch), every sample.
 
+#include "BranchBenchmark.h"
 #include "DiffusionTank.h"
 
 #include <benchmark/benchmark.h>
@@ -21,11 +22,8 @@ juce::AudioBuffer<float> makeNoise()
 
 void reportPerSample (benchmark::State& state)
 {
-    const auto samples = (double) state.iterations() * blockSize;
-    state.SetItemsProcessed ((int64_t) samples);
-    // An inverted rate: time per stereo sample.
-    state.counters["per_stereo_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate
-                                                                         | benchmark::Counter::kInvert);
+    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
+    reportTimePerStereoSample (state, blockSize);
 }
 
 void prepareTank (DiffusionTank& tank, bool modulated)

@@ -1,5 +1,6 @@
 // The chorus runs once per sample pair in front of the engine's tank.
 
+#include "BranchBenchmark.h"
 #include "StereoChorus.h"
 
 #include <benchmark/benchmark.h>
@@ -35,9 +36,7 @@ static void BM_StereoChorus (benchmark::State& state)
         benchmark::DoNotOptimize (l);
     }
 
-    const auto samples = (double) state.iterations() * blockSize;
-    state.SetItemsProcessed ((int64_t) samples);
-    state.counters["per_stereo_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate
-                                                                         | benchmark::Counter::kInvert);
+    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
+    reportTimePerStereoSample (state, blockSize);
 }
 BENCHMARK (BM_StereoChorus);
