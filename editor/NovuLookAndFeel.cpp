@@ -1,5 +1,6 @@
 #include "NovuLookAndFeel.h"
 #include "NovuIcons.h"
+#include "PitchNoteSlider.h"
 
 namespace
 {
@@ -905,6 +906,14 @@ void NovuLookAndFeel::SliderLabelComp::mouseExit (const juce::MouseEvent&)
 
 void NovuLookAndFeel::SliderLabelComp::mouseDown (const juce::MouseEvent& event)
 {
+    // A pitch-interval knob's own slider takes no clicks; the box presses it on the user's behalf.
+    if (auto* pitchSlider = findParentComponentOfClass<PitchNoteSlider>())
+    {
+        if (isRotaryStyle (pitchSlider->slider->getSliderStyle()))
+            pitchSlider->slider->mouseDown (event);
+        return;
+    }
+
     if (auto* slider = getRotarySlider())
         slider->mouseDown (event);
 }
@@ -923,6 +932,19 @@ void NovuLookAndFeel::SliderLabelComp::mouseWheelMove (const juce::MouseEvent& e
 
 void NovuLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& event)
 {
+    if (auto* pitchSlider = findParentComponentOfClass<PitchNoteSlider>())
+    {
+        if (! event.mouseWasDraggedSinceMouseDown())
+            showIntervalMenu (*pitchSlider);
+
+        if (isRotaryStyle (pitchSlider->slider->getSliderStyle()))
+        {
+            pitchSlider->slider->mouseUp (event);
+            pitchSlider->repaint();
+        }
+        return;
+    }
+
     juce::Label::mouseUp (event);   // a single click opens the editor
 
     if (auto* slider = getRotarySlider())
@@ -930,6 +952,18 @@ void NovuLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& event)
         slider->mouseUp (event);
         slider->repaint();
     }
+}
+
+void NovuLookAndFeel::SliderLabelComp::showIntervalMenu (PitchNoteSlider& pitchSlider)
+{
+    auto menu = pitchSlider.getIntervalMenu();
+    menu.showMenuAsync (juce::PopupMenu::Options()
+                            .withMousePosition()
+                            .withTargetComponent (this)
+                            .withTargetScreenArea (getScreenBounds())
+                            .withParentComponent (findParentComponentOfClass<juce::AudioProcessorEditor>())
+                            .withStandardItemHeight (getHeight())
+                            .withMinimumNumColumns (2));
 }
 
 juce::TextEditor* NovuLookAndFeel::SliderLabelComp::createEditorComponent()

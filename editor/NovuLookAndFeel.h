@@ -2,6 +2,8 @@
 
 #include <vl_plugin_core/vl_plugin_core.h>
 
+class PitchNoteSlider;
+
 /** Novu's look: a dark grey surface with one light-blue accent, soft shadows under every control,
     and popup menus in the same palette.
 
@@ -90,6 +92,7 @@ public:
 
     private:
         juce::Slider* getRotarySlider() const;
+        void showIntervalMenu (PitchNoteSlider&);
     };
 
     //==============================================================================

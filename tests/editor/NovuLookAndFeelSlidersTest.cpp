@@ -2,6 +2,7 @@
 
 #include "NovuLookAndFeel.h"
 #include "support/ImageArtefacts.h"
+#include "support/MouseEvents.h"
 
 namespace
 {
@@ -278,13 +279,7 @@ TEST_F (Sliders, ValueBoxTakesTheSliderColoursAndStyle)
     EXPECT_EQ (knobBox->getJustificationType(), juce::Justification::centred);
 }
 
-juce::MouseEvent makeEvent (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition,
-                            juce::ModifierKeys mods, bool dragged)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, 1.0f, 0.0f, 0.0f, 0.0f,
-                             0.0f, &component, &component, now, downPosition, now, 1, dragged);
-}
+using novu::test::makeMouseEvent;
 
 /** Presses on a slider's value box, drags it 60 pixels up and lets go. */
 void dragValueBox (juce::Slider& slider, juce::ModifierKeys button)
@@ -292,11 +287,10 @@ void dragValueBox (juce::Slider& slider, juce::ModifierKeys button)
     juce::Component* box = dynamic_cast<juce::Label*> (slider.getChildComponent (0));
     ASSERT_NE (box, nullptr);
     const juce::Point<float> start (10.0f, 10.0f);
-    const auto held = button.withFlags (0);
-    box->mouseDown (makeEvent (*box, start, start, button, false));
+    box->mouseDown (makeMouseEvent (*box, start, start, button, false));
     for (int step = 1; step <= 6; ++step)
-        box->mouseDrag (makeEvent (*box, start.translated (0.0f, -10.0f * (float) step), start, button, true));
-    box->mouseUp (makeEvent (*box, start.translated (0.0f, -60.0f), start, held, true));
+        box->mouseDrag (makeMouseEvent (*box, start.translated (0.0f, -10.0f * (float) step), start, button, true));
+    box->mouseUp (makeMouseEvent (*box, start.translated (0.0f, -60.0f), start, button, true));
 }
 
 void prepareForDragging (juce::Slider& slider, juce::LookAndFeel& lookAndFeel, int width, int height)
