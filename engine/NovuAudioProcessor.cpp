@@ -1,11 +1,15 @@
 #include "NovuAudioProcessor.h"
+#include "NovuPresetFolders.h"
+
+namespace
+{
+constexpr const char* makerSite = "https://www.velmor-audio.example";
+}
 
 NovuAudioProcessor::NovuAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMS", createParameterLayout())
+    : vl::pluginCore::PluginProcessor (createParameterLayout(), createPresetFolders())
 {
+    localisedStrings.setLanguage ("en");
 }
 
 bool NovuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -16,7 +20,30 @@ bool NovuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
            && (in == juce::AudioChannelSet::stereo() || in == juce::AudioChannelSet::mono());
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+juce::String NovuAudioProcessor::getUpdateUrl() const
+{
+    return juce::String (makerSite) + "/releaseNotes/novu";
+}
+
+juce::String NovuAudioProcessor::getProductPageUrl() const
+{
+    return juce::String (makerSite) + "/product/novu";
+}
+
+void NovuAudioProcessor::prepareAudio (double, int) {}
+
+juce::String NovuAudioProcessor::getVersionText() const
+{
+    juce::String text;
+    text << "v" << getVersionString() << " - " << juce::AudioProcessor::getWrapperTypeDescription (wrapperType);
+
+    if (isBetaVersion())
+        text << " Beta";
+
+    return text;
+}
+
+vl::pluginCore::PluginProcessor* createPluginProcessor()
 {
     return new NovuAudioProcessor();
 }

@@ -2,9 +2,9 @@
 
 #include <vl_plugin_core/vl_plugin_core.h>
 
-/** Novu's audio processor. For now a pass-through host of the parameter layout; the reverb engine
-    and the core processor base take over from it. */
-class NovuAudioProcessor : public juce::AudioProcessor
+/** Novu's audio processor on the core processor base. For now it passes the audio through
+    unchanged; the reverb engine takes over processAudio. */
+class NovuAudioProcessor : public vl::pluginCore::PluginProcessor
 {
 public:
     NovuAudioProcessor();
@@ -12,27 +12,22 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     const juce::String getName() const override { return "Novu"; }
-    void prepareToPlay (double, int) override {}
     void releaseResources() override {}
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-
     double getTailLengthSeconds() const override { return std::numeric_limits<double>::infinity(); }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
+    void reset() override {}
+
+    juce::String getUpdateUrl() const override;
+    juce::String getProductPageUrl() const override;
+    void prepareAudio (double sampleRate, int maximumBlockSize) override;
+    int getBypassDelaySamples (const juce::dsp::ProcessSpec&) override { return 0; }
+    void processAudio (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    int getProductYear() const override { return 2020; }
+    juce::String getVersionText() const override;
+
+    // No editor yet: hosts show their generic parameter view.
     bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
+    juce::AudioProcessorEditor* createPluginEditor() override { return nullptr; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NovuAudioProcessor)

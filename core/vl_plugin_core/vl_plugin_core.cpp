@@ -6,6 +6,10 @@
 #include "localisation/TranslationTables.cpp"
 #include "localisation/LocalisedStringsManager.cpp"
 #include "presets/AppDataFolders.cpp"
+#include "presets/PresetsManager.cpp"
+#include "state/PresetReference.cpp"
+#include "state/LegacyPresetPath.cpp"
+#include "processor/PluginProcessor.cpp"
 #include "gui/InputAndDisplayHelpers.cpp"
 
 #include "controls/ComponentMouseAnimator.cpp"

@@ -33,6 +33,11 @@
 #include "localisation/TranslationTables.h"
 #include "localisation/LocalisedStringsManager.h"
 #include "presets/AppDataFolders.h"
+#include "presets/PresetFolders.h"
+#include "presets/PresetsManager.h"
+#include "state/PresetReference.h"
+#include "state/LegacyPresetPath.h"
+#include "processor/PluginProcessor.h"
 #include "gui/InputAndDisplayHelpers.h"
 
 #include "controls/ComponentIgnoringRightButton.h"

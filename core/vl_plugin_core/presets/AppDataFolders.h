@@ -20,7 +20,13 @@ juce::File getCommonAppDataSubfolder (const juce::String& name);
 /** `folder`, created when nothing exists at its path yet; a failure is ignored. */
 juce::File ensureFolderExists (const juce::File& folder);
 
-/** True when a file (not a folder, not hidden) matching the wildcard lies anywhere below `folder`. */
+/** True when a file (not a folder, not hidden) matching the wildcard, letter case ignored, lies
+    anywhere below `folder`. */
 bool containsFilesMatching (const juce::File& folder, const juce::String& wildcard);
+
+/** The file at `relativePath` ('/'-separated) below `folder`, with "." and ".." segments resolved;
+    the empty file when the path is empty, absolute, or leads out of the folder or to the folder
+    itself. Paths that come from outside (host states) pass through this before they are used. */
+juce::File getFileInsideFolder (const juce::File& folder, const juce::String& relativePath);
 
 } // namespace vl::pluginCore

@@ -1,0 +1,89 @@
+#pragma once
+
+namespace vl::pluginCore
+{
+
+class PluginProcessor;
+
+/** The processor's keeper of presets: the preset folders, the current preset, whether the state
+    has changed since that preset was loaded or saved (the dirty flag), loading, saving and the
+    save dialogue. A preset file holds the processor's state XML.
+
+    Everything runs on the message thread, except setDirty and the listener calls, which also come
+    from the processor's parameter listener on whichever thread changed a parameter.
+*/
+class PresetsManager
+{
+public:
+    /** Told about loads and dirty changes; called from the last added listener to the first, on
+        any thread (see the class comment). */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void presetLoaded (PresetsManager&, const juce::File& preset) = 0;
+        virtual void presetDirtyChanged (PresetsManager&, bool isDirty) = 0;
+    };
+
+    /** Larger files are not presets of ours and are never read. */
+    static constexpr juce::int64 largestPresetFileSize = 4 * 1024 * 1024;
+
+    /** Creates the factory, user and designer folders when they are missing. */
+    PresetsManager (PluginProcessor&, PresetFolders);
+    ~PresetsManager();
+
+    void addListener (Listener*);
+    void removeListener (Listener*);
+
+    juce::File getCurrentPreset() const { return currentPreset; }
+    /** Plain assignment; no listener is told. */
+    void setCurrentPreset (juce::File preset) { currentPreset = std::move (preset); }
+
+    bool isDirty() const noexcept { return dirty; }
+    /** Tells the listeners when the flag changes. */
+    void setDirty (bool isDirty);
+
+    /** Applies a preset file. A file that is missing, not a well-formed XML document of this
+        plug-in, or larger than largestPresetFileSize changes nothing and tells no listener. */
+    void loadPreset (const juce::File& preset);
+
+    /** Writes the current state to the file, which becomes the current preset; with reload the
+        file is then loaded back (applying locks and the engine reset), otherwise only the dirty
+        flag is cleared. */
+    void savePreset (const juce::File& preset, bool reload);
+
+    /** Saves over the current preset when it still exists as a file; otherwise does nothing. */
+    void saveCurrentPreset();
+
+    /** Opens the asynchronous "save..." dialogue; the chosen file is handed to saveChosenFile. */
+    void savePresetAs();
+
+    /** What the save dialogue does with the file the user chose (an empty file: cancelled). */
+    void saveChosenFile (const juce::File& chosen);
+
+    /** Where the next save dialogue starts. */
+    juce::File getLastSaveFolder() const { return lastSaveFolder; }
+
+    /** A visible, existing file with the preset extension. */
+    bool isPresetFile (const juce::File&) const;
+    /** A preset file anywhere below the folder (hidden files not counted). */
+    bool folderContainsPresets (const juce::File& folder) const;
+
+private:
+    std::unique_ptr<juce::FileChooser> saveChooser;
+    juce::ListenerList<Listener> listeners;
+    PluginProcessor& processor;
+
+public:
+    // Read directly by the presets bar and the host state.
+    PresetFolders folders;
+    juce::File currentPreset;
+    bool dirty = false;
+
+private:
+    juce::File lastSaveFolder;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsManager)
+};
+
+} // namespace vl::pluginCore

@@ -1,0 +1,310 @@
+namespace vl::pluginCore
+{
+
+namespace
+{
+    constexpr const char* parameterStateType = "PARAMS";
+    constexpr const char* editorWidthAttribute = "pluginEditorWidth";
+    constexpr const char* editorHeightAttribute = "pluginEditorHeight";
+    constexpr const char* lockedParamsAttribute = "lockedParams";
+    constexpr const char* lastPresetTag = "lastPreset";
+    constexpr const char* dirtyAttribute = "dirty";
+
+    int readEditorDimension (const juce::XmlElement& xml, const char* attribute)
+    {
+        const auto value = xml.getIntAttribute (attribute, -1);
+        return value > PluginProcessor::largestEditorDimension ? -1 : value;
+    }
+
+    const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& xml, const juce::String& tag)
+    {
+        for (auto* child : xml.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (tag))
+                return child;
+
+        return nullptr;
+    }
+
+    bool isFiniteNumber (const juce::var& value)
+    {
+        if (value.isDouble() || value.isInt() || value.isInt64() || value.isBool())
+            return std::isfinite ((double) value);
+
+        const auto text = value.toString().trim();
+
+        if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
+            return false;
+
+        return std::isfinite (text.getDoubleValue());
+    }
+
+    /** The parameter tree of a state document, typed like the live one, with every stored value
+        that is not a finite number dropped (the parameter then takes its default). */
+    juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce::Identifier& type)
+    {
+        juce::ValueTree tree (type);
+        tree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (paramsXml), nullptr);
+
+        for (auto child : tree)
+            if (child.hasProperty ("value") && ! isFiniteNumber (child["value"]))
+                child.removeProperty ("value", nullptr);
+
+        return tree;
+    }
+} // namespace
+
+PluginProcessor::PluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout, PresetFolders folders)
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, &undoManager, parameterStateType, std::move (layout)),
+      presetsManager (*this, std::move (folders))
+{
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    for (auto* parameter : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            parameters.removeParameterListener (withId->paramID, this);
+}
+
+//==============================================================================
+const juce::String PluginProcessor::getName() const
+{
+    return identity::pluginName;
+}
+
+void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    prepareAudio (sampleRate, maximumExpectedSamplesPerBlock);
+
+    const juce::dsp::ProcessSpec spec { sampleRate,
+                                        (juce::uint32) juce::jmax (0, maximumExpectedSamplesPerBlock),
+                                        (juce::uint32) juce::jmax (0, getTotalNumOutputChannels()) };
+
+    const auto delaySamples = juce::jmax (0, getBypassDelaySamples (spec));
+
+    // The line only grows: a smaller delay keeps the existing one.
+    if (bypassDelayLine == nullptr || delaySamples > bypassDelayCapacity)
+    {
+        bypassDelayCapacity = delaySamples;
+        bypassDelayLine = std::make_unique<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>> (delaySamples);
+    }
+
+    bypassDelayLine->prepare (spec);
+    bypassDelayChannels = (int) spec.numChannels;
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (auto expected = true; resetRequested.compare_exchange_strong (expected, false))
+        reset();
+
+    processAudio (buffer, midi);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // Not prepared yet: nothing to compensate, the audio passes unchanged.
+    if (bypassDelayLine == nullptr)
+        return;
+
+    const auto delay = (float) getLatencySamples();
+
+    if (bypassDelayLine->getDelay() != delay)
+        bypassDelayLine->setDelay (delay);
+
+    // Channels beyond those the line was prepared for pass unchanged.
+    const auto channels = juce::jmin (buffer.getNumChannels(), bypassDelayChannels);
+
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            bypassDelayLine->pushSample (channel, samples[i]);
+            samples[i] = bypassDelayLine->popSample (channel);
+        }
+    }
+}
+
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return createPluginEditor();
+}
+
+//==============================================================================
+void PluginProcessor::addParameterListeners()
+{
+    for (auto* parameter : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            parameters.addParameterListener (withId->paramID, this);
+}
+
+void PluginProcessor::parameterChanged (const juce::String&, float)
+{
+    if (! presetsManager.isDirty())
+        presetsManager.setDirty (true);
+}
+
+juce::String PluginProcessor::getVersionString() const
+{
+    juce::String text (identity::version);
+
+    if (isBetaVersion())
+    {
+        text << " beta";
+
+        if (getBetaNumber() > 0)
+            text << " " << getBetaNumber();
+    }
+
+    return text;
+}
+
+juce::String PluginProcessor::getVersionText() const
+{
+    juce::String text;
+    text << getName() << " - " << juce::AudioProcessor::getWrapperTypeDescription (wrapperType);
+
+    if (isBetaVersion())
+        text << " Beta";
+
+    text << " \n\n" << juce::translate ("version") << " " << getVersionString()
+         << "  (" << identity::buildDate << ")";
+    return text;
+}
+
+juce::String PluginProcessor::getNameWithoutSeparators() const
+{
+    return getName().removeCharacters (" _-:");
+}
+
+bool PluginProcessor::isStateXmlOfThisPlugin (const juce::XmlElement& xml) const
+{
+    return xml.getTagName().equalsIgnoreCase (getNameWithoutSeparators());
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> PluginProcessor::createStateXml()
+{
+    auto xml = std::make_unique<juce::XmlElement> (getNameWithoutSeparators());
+
+    if (editorWidth > 0)
+        xml->setAttribute (editorWidthAttribute, editorWidth);
+
+    if (editorHeight > 0)
+        xml->setAttribute (editorHeightAttribute, editorHeight);
+
+    if (auto paramsXml = parameters.copyState().createXml())
+        xml->addChildElement (paramsXml.release());
+
+    return xml;
+}
+
+void PluginProcessor::restoreStateFromXml (const juce::XmlElement& xml)
+{
+    if (! isStateXmlOfThisPlugin (xml))
+        return;
+
+    editorWidth = readEditorDimension (xml, editorWidthAttribute);
+    editorHeight = readEditorDimension (xml, editorHeightAttribute);
+
+    if (const auto* paramsXml = findChildIgnoringCase (xml, parameters.state.getType().toString()))
+    {
+        const auto tree = readParameterTree (*paramsXml, parameters.state.getType());
+
+        // Locked parameters keep the values they have now.
+        std::vector<std::pair<juce::RangedAudioParameter*, float>> lockedValues;
+
+        for (const auto& id : lockedParameterIds)
+            if (auto* parameter = parameters.getParameter (id))
+                lockedValues.emplace_back (parameter, parameters.getRawParameterValue (id)->load());
+
+        parameters.replaceState (tree);
+
+        for (const auto& [parameter, value] : lockedValues)
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+            parameter->endChangeGesture();
+        }
+    }
+
+    resetRequested.exchange (true);
+}
+
+std::unique_ptr<juce::XmlElement> PluginProcessor::createPresetInfoXml()
+{
+    auto xml = std::make_unique<juce::XmlElement> (getNameWithoutSeparators());
+    xml->setAttribute ("company", getCompanyName());
+    xml->setAttribute ("version", getVersionString());
+    return xml;
+}
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    auto xml = createStateXml();
+    xml->setAttribute (lockedParamsAttribute, lockedParameterIds.joinIntoString (";"));
+
+    if (const auto current = presetsManager.getCurrentPreset(); current.getFullPathName().isNotEmpty())
+    {
+        auto* lastPreset = new juce::XmlElement (lastPresetTag);
+        PresetReference (presetsManager, current).addToXml (*lastPreset);
+        lastPreset->setAttribute (dirtyAttribute, presetsManager.isDirty() ? "1" : "0");
+        xml->addChildElement (lastPreset);
+    }
+
+    copyXmlToBinary (*xml, destination);
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    const auto* lastPreset = findChildIgnoringCase (*xml, lastPresetTag);
+
+    if (lastPreset != nullptr)
+    {
+        // A reference that names no preset (unknown root, a path leaving its folder) clears the
+        // current preset rather than leaving one that has nothing to do with the restored state.
+        PresetReference reference (presetsManager);
+        reference.readFromXml (*lastPreset);
+        presetsManager.setCurrentPreset (reference.getFile());
+    }
+    else if (const auto storedPath = xml->getStringAttribute (lastPresetTag); storedPath.isNotEmpty())
+    {
+        presetsManager.loadPreset (resolveLegacyPresetPath (storedPath, presetsManager.folders));
+    }
+
+    restoreStateFromXml (*xml);
+
+    if (lastPreset != nullptr && lastPreset->hasAttribute (dirtyAttribute))
+        presetsManager.setDirty (lastPreset->getBoolAttribute (dirtyAttribute));
+
+    lockedParameterIds.clear();
+    lockedParameterIds.addTokens (xml->getStringAttribute (lockedParamsAttribute), ";", {});
+    lockedParameterIds.removeEmptyStrings();
+}
+
+} // namespace vl::pluginCore
+
+//==============================================================================
+// The plug-in entry point of the format wrappers: the product's processor, with its parameter
+// listeners registered once it is fully constructed.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    auto* processor = createPluginProcessor();
+    processor->addParameterListeners();
+    return processor;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+namespace vl::pluginCore
+{
+
+/** The base of the product's audio processor: the parameter state "PARAMS" with its undo manager,
+    the presets manager, the interface translation, a share of the settings store, the locked
+    parameters, the one-shot engine reset after a restore, a latency-compensating bypass, one fixed
+    program, the version texts and the host state. The product fills the pure hooks.
+
+    The plug-in entry point constructs the product's processor through createPluginProcessor() and
+    then calls addParameterListeners() once.
+*/
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    PluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout, PresetFolders);
+    ~PluginProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    void reset() override = 0;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    /** Registers this processor as listener of every parameter that has an ID. */
+    virtual void addParameterListeners();
+    /** Base address of the update server's release-notes resources. */
+    virtual juce::String getUpdateUrl() const = 0;
+    /** The product page the change-log panel opens. */
+    virtual juce::String getProductPageUrl() const = 0;
+    /** Prepares the product's engine; called first by prepareToPlay. */
+    virtual void prepareAudio (double sampleRate, int maximumBlockSize) = 0;
+    /** The largest delay, in samples, that the bypass must compensate for this configuration. */
+    virtual int getBypassDelaySamples (const juce::dsp::ProcessSpec&) = 0;
+    /** The product's block processing, inside the denormal protection. */
+    virtual void processAudio (juce::AudioBuffer<float>&, juce::MidiBuffer&) = 0;
+    virtual int getProductYear() const = 0;
+    /** The About box text. */
+    virtual juce::String getVersionText() const;
+    virtual juce::String getAdditionalInfoText() const { return {}; }
+    virtual bool isBetaVersion() const { return false; }
+    virtual int getBetaNumber() const { return 0; }
+    /** Constructs the product's editor (ownership to the caller); null when the product has none. */
+    virtual juce::AudioProcessorEditor* createPluginEditor() = 0;
+    /** The state document: root element, remembered editor size and the "PARAMS" child. */
+    virtual std::unique_ptr<juce::XmlElement> createStateXml();
+    /** Applies a state document of this plug-in; the locked parameters keep their values. */
+    virtual void restoreStateFromXml (const juce::XmlElement&);
+    virtual std::unique_ptr<juce::XmlElement> createPresetInfoXml();
+
+    //==============================================================================
+    /** Marks the current preset dirty on any parameter change. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    juce::String getVersionString() const;
+    juce::String getCompanyName() const { return identity::companyName; }
+    /** The name without " _-:", the root tag of the state document. */
+    juce::String getNameWithoutSeparators() const;
+    /** True when the element's tag is this plug-in's root tag (letter case ignored). */
+    bool isStateXmlOfThisPlugin (const juce::XmlElement&) const;
+
+    /** Larger remembered editor sizes in a state document are treated as unset. */
+    static constexpr int largestEditorDimension = 16384;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState parameters;
+    LocalisedStringsManager localisedStrings;
+
+private:
+    juce::SharedResourcePointer<SettingsStore> settingsStore;
+
+public:
+    juce::UndoManager undoManager;
+    PresetsManager presetsManager;
+    int editorWidth = -1;
+    int editorHeight = -1;
+    juce::StringArray lockedParameterIds;
+
+private:
+    std::atomic<bool> resetRequested { false };
+    int bypassDelayCapacity = 0;
+    std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>> bypassDelayLine;
+    int bypassDelayChannels = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};
+
+} // namespace vl::pluginCore
+
+/** Defined by the product: returns a new instance of its processor (ownership to the caller). */
+vl::pluginCore::PluginProcessor* createPluginProcessor();

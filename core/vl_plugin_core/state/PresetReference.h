@@ -1,0 +1,44 @@
+#pragma once
+
+namespace vl::pluginCore
+{
+
+/** The current preset as one of the three preset folders and a path below it, the form in which
+    the host state remembers it ("root" and "path" attributes of its "lastPreset" element).
+
+    A reference names a preset only when its root is known and its path stays inside that folder:
+    a path that climbs out ("../") or is absolute names none, so a host state can never point the
+    presets manager, and with it a later "Save", at a file outside the preset folders.
+*/
+class PresetReference
+{
+public:
+    static constexpr int noFolder = -1;
+    static constexpr const char* rootNames[] = { "FACTORY", "USER", "DESIGNER" };
+
+    /** A reference that names no folder yet. */
+    explicit PresetReference (const PresetsManager&);
+
+    /** The reference of a preset file: the first of the factory, user and designer folders that
+        contains it, and its path relative to that folder; no folder when none contains it. */
+    PresetReference (const PresetsManager&, const juce::File& preset);
+
+    /** Writes "root" (when a folder is named) and "path". */
+    void addToXml (juce::XmlElement&) const;
+    /** Reads "root" (compared exactly) and "path" (empty when missing). */
+    void readFromXml (const juce::XmlElement&);
+
+    /** The file named, or the empty file when the reference names no preset. */
+    juce::File getFile() const;
+
+    int getRootIndex() const noexcept { return rootIndex; }
+    const juce::String& getRelativePath() const noexcept { return relativePath; }
+
+private:
+    const PresetsManager& manager;
+    std::array<juce::File, 3> folders;
+    int rootIndex = noFolder;
+    juce::String relativePath;
+};
+
+} // namespace vl::pluginCore

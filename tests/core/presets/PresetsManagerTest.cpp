@@ -1,0 +1,237 @@
+// Loading and saving presets, the dirty flag, the save dialogue's folder memory and bad presets.
+
+#include "support/CoreTestProcessor.h"
+#include "support/ScopedDataRoot.h"
+
+#include <gtest/gtest.h>
+
+using novu::test::CoreTestProcessor;
+
+namespace
+{
+struct PresetsFixture : ::testing::Test
+{
+    novu::test::ScopedDataRoot dataRoot;
+    std::unique_ptr<CoreTestProcessor> processor = novu::test::makeCoreTestProcessor();
+    vl::pluginCore::PresetsManager& presets = processor->presetsManager;
+    juce::StringArray log;
+    novu::test::RecordingPresetsListener first { "first", log }, second { "second", log };
+
+    void SetUp() override
+    {
+        presets.addListener (&first);
+        presets.addListener (&second);
+    }
+
+    void TearDown() override
+    {
+        presets.removeListener (&first);
+        presets.removeListener (&second);
+    }
+
+    /** A preset of this plug-in with the given size, saved by another instance. */
+    juce::File makePreset (const juce::File& file, float size)
+    {
+        auto other = novu::test::makeCoreTestProcessor();
+        other->setPlain ("size", size);
+        other->setPlain ("wet", -33.0f);
+        file.getParentDirectory().createDirectory();
+        other->presetsManager.savePreset (file, false);
+        return file;
+    }
+
+    bool consumeReset()
+    {
+        const auto before = processor->resetCount;
+        juce::AudioBuffer<float> buffer (2, 16);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        return processor->resetCount > before;
+    }
+};
+} // namespace
+
+TEST_F (PresetsFixture, LoadingClearsDirtyThenTellsTheLoadLastListenerFirst)
+{
+    const auto preset = makePreset (presets.folders.userFolder.getChildFile ("Warm.vlpreset"), 12.0f);
+
+    processor->setPlain ("size", 90.0f);
+    log.clear();
+
+    presets.loadPreset (preset);
+    EXPECT_EQ (log, juce::StringArray ({ "second:dirty:0", "first:dirty:0", "second:loaded:Warm.vlpreset", "first:loaded:Warm.vlpreset" }));
+    EXPECT_EQ (presets.getCurrentPreset(), preset);
+    EXPECT_FALSE (presets.isDirty());
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 12.0f);
+    EXPECT_TRUE (consumeReset());
+
+    log.clear();
+    presets.loadPreset (preset);
+    EXPECT_EQ (log, juce::StringArray ({ "second:loaded:Warm.vlpreset", "first:loaded:Warm.vlpreset" }));
+}
+
+TEST_F (PresetsFixture, PresetFilesHoldTheStateDocumentOnly)
+{
+    processor->editorWidth = 1000;
+    processor->editorHeight = 435;
+    processor->lockedParameterIds = { "wet" };
+    const auto file = presets.folders.userFolder.getChildFile ("Doc.vlpreset");
+    presets.savePreset (file, false);
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml"));
+    EXPECT_TRUE (text.contains ("\r\n"));
+
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Novu");
+    EXPECT_EQ (xml->getIntAttribute ("pluginEditorWidth"), 1000);
+    EXPECT_FALSE (xml->hasAttribute ("lockedParams"));
+    EXPECT_EQ (xml->getChildByName ("lastPreset"), nullptr);
+    EXPECT_NE (xml->getChildByName ("PARAMS"), nullptr);
+
+    // A preset without a size forgets the remembered one.
+    const auto plain = makePreset (presets.folders.userFolder.getChildFile ("Plain.vlpreset"), 1.0f);
+    presets.loadPreset (plain);
+    EXPECT_EQ (processor->editorWidth, -1);
+    EXPECT_EQ (processor->editorHeight, -1);
+}
+
+TEST_F (PresetsFixture, SaveOnlyClearsDirtyWhileSaveAsReloadsTheFile)
+{
+    processor->lockedParameterIds = { "wet", "dry" };
+    processor->setPlain ("wet", -2.0f);
+    processor->setPlain ("size", 20.0f);
+    const auto preset = presets.folders.userFolder.getChildFile ("Mine.vlpreset");
+    presets.savePreset (preset, false);
+    EXPECT_FALSE (presets.isDirty());
+    consumeReset();
+    log.clear();
+
+    // "Save": no reload, no reset, only the dirty flag.
+    processor->setPlain ("size", 30.0f);
+    presets.saveCurrentPreset();
+    EXPECT_EQ (log, juce::StringArray ({ "second:dirty:1", "first:dirty:1", "second:dirty:0", "first:dirty:0" }));
+    EXPECT_FALSE (consumeReset());
+    EXPECT_TRUE (preset.loadFileAsString().contains ("\"30"));
+
+    // "Save as" into a subfolder: reloads, resets, keeps the locks, remembers the folder.
+    const auto subfolder = presets.folders.userFolder.getChildFile ("Sub");
+    subfolder.createDirectory();
+    log.clear();
+    processor->setPlain ("size", 40.0f);
+    presets.saveChosenFile (subfolder.getChildFile ("Copy.vlpreset"));
+    EXPECT_TRUE (log.contains ("first:loaded:Copy.vlpreset"));
+    EXPECT_TRUE (consumeReset());
+    EXPECT_FLOAT_EQ (processor->getPlain ("wet"), -2.0f);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 40.0f);
+    EXPECT_EQ (presets.getLastSaveFolder(), subfolder);
+    EXPECT_EQ (presets.getCurrentPreset(), subfolder.getChildFile ("Copy.vlpreset"));
+
+    // Elsewhere: saved, but the start folder stays; a cancelled dialogue does nothing.
+    const auto elsewhere = dataRoot.getRoot().getChildFile ("Exported.vlpreset");
+    presets.saveChosenFile (elsewhere);
+    EXPECT_TRUE (elsewhere.existsAsFile());
+    EXPECT_EQ (presets.getLastSaveFolder(), subfolder);
+
+    log.clear();
+    presets.saveChosenFile (juce::File());
+    EXPECT_TRUE (log.isEmpty());
+    EXPECT_EQ (presets.getCurrentPreset(), elsewhere);
+}
+
+TEST_F (PresetsFixture, SaveCurrentDoesNothingWithoutAnExistingFile)
+{
+    presets.saveCurrentPreset();
+    EXPECT_EQ (presets.getCurrentPreset(), juce::File());
+
+    const auto vanished = presets.folders.userFolder.getChildFile ("Gone.vlpreset");
+    presets.setCurrentPreset (vanished);
+    presets.setDirty (true);
+    presets.saveCurrentPreset();
+    EXPECT_FALSE (vanished.exists());
+    EXPECT_TRUE (presets.isDirty());
+
+    presets.setCurrentPreset (presets.folders.userFolder); // a folder is not a preset
+    presets.saveCurrentPreset();
+    EXPECT_TRUE (presets.folders.userFolder.isDirectory());
+}
+
+TEST_F (PresetsFixture, PresetFilesAndFoldersContainingThem)
+{
+    const auto folder = presets.folders.userFolder.getChildFile ("Bank");
+    folder.createDirectory();
+    EXPECT_FALSE (presets.folderContainsPresets (folder));
+
+    const auto hidden = makePreset (folder.getChildFile (".Hidden.vlpreset"), 1.0f);
+    EXPECT_FALSE (presets.isPresetFile (hidden));
+    EXPECT_FALSE (presets.folderContainsPresets (folder));
+
+    const auto upper = makePreset (folder.getChildFile ("Deep").getChildFile ("LOUD.VLPRESET"), 1.0f);
+    EXPECT_TRUE (presets.isPresetFile (upper));
+    EXPECT_TRUE (presets.folderContainsPresets (folder));
+
+    EXPECT_FALSE (presets.isPresetFile (juce::File()));
+    EXPECT_FALSE (presets.isPresetFile (folder.getChildFile ("Missing.vlpreset")));
+    EXPECT_FALSE (presets.isPresetFile (makePreset (folder.getChildFile ("Other.xml"), 1.0f)));
+    EXPECT_FALSE (presets.folderContainsPresets (presets.folders.userFolder.getChildFile ("NoSuchFolder")));
+}
+
+TEST_F (PresetsFixture, BadPresetsChangeNothing)
+{
+    const auto folder = presets.folders.userFolder;
+    juce::MemoryBlock binary (2048);
+    juce::Random (3).fillBitsRandomly (binary.getData(), binary.getSize());
+    const auto good = makePreset (folder.getChildFile ("Good.vlpreset"), 12.0f).loadFileAsString();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> write;
+    };
+
+    const Case cases[] = {
+        { "missing", [] (const juce::File&) {} },
+        { "empty", [] (const juce::File& f) { f.create(); } },
+        { "truncated", [&] (const juce::File& f) { f.replaceWithText (good.substring (0, good.length() / 2)); } },
+        { "binary", [&] (const juce::File& f) { f.replaceWithData (binary.getData(), binary.getSize()); } },
+        { "another product", [] (const juce::File& f) { f.replaceWithText ("<Other><PARAMS><PARAM id=\"size\" value=\"1\"/></PARAMS></Other>"); } },
+        { "huge", [&] (const juce::File& f)
+          {
+              juce::FileOutputStream out (f);
+              out.writeText (good.upToLastOccurrenceOf ("</Novu>", false, false), false, false, nullptr);
+              const juce::String padding = "<!-- " + juce::String::repeatedString ("x", 1 << 16) + " -->\n";
+              for (int i = 0; i < 80; ++i)
+                  out.writeText (padding, false, false, nullptr);
+              out.writeText ("</Novu>", false, false, nullptr);
+          } },
+        { "a folder", [] (const juce::File& f) { f.createDirectory(); } },
+    };
+
+    const auto current = folder.getChildFile ("Current.vlpreset");
+    makePreset (current, 64.0f);
+    presets.loadPreset (current);
+    processor->setPlain ("size", 70.0f);
+    consumeReset();
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile (juce::String ("Bad ") + c.name + ".vlpreset");
+        c.write (file);
+        log.clear();
+
+        presets.loadPreset (file);
+
+        EXPECT_TRUE (log.isEmpty()) << c.name;
+        EXPECT_EQ (presets.getCurrentPreset(), current) << c.name;
+        EXPECT_TRUE (presets.isDirty()) << c.name;
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f) << c.name;
+        EXPECT_FALSE (consumeReset()) << c.name;
+    }
+
+    // Saving afterwards still writes the user's own preset, not one of the bad files.
+    presets.saveCurrentPreset();
+    EXPECT_TRUE (current.loadFileAsString().contains ("\"70"));
+    EXPECT_TRUE (folder.getChildFile ("Bad another product.vlpreset").loadFileAsString().startsWith ("<Other>"));
+}

@@ -1,0 +1,467 @@
+// The state document and the host blob: round trips, locked parameters, the current-preset
+// reference in both its forms, and bad input of every kind.
+
+#include "support/CoreTestProcessor.h"
+#include "support/ScopedDataRoot.h"
+
+#include <gtest/gtest.h>
+
+using novu::test::CoreTestProcessor;
+
+namespace
+{
+juce::MemoryBlock saveState (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::MemoryBlock blobOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+juce::MemoryBlock blobOf (const juce::String& xmlText)
+{
+    auto xml = juce::parseXML (xmlText);
+    jassert (xml != nullptr);
+    return blobOf (*xml);
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+/** Consumes a pending reset request; true when there was one. */
+bool consumeReset (CoreTestProcessor& processor)
+{
+    const auto before = processor.resetCount;
+    juce::AudioBuffer<float> buffer (2, 16);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    return processor.resetCount > before;
+}
+
+void writePreset (const juce::File& file, float size, float wet = -6.0f, const char* tag = "Novu")
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + tag + ">\n  <PARAMS>\n"
+                          + "    <PARAM id=\"size\" value=\"" + juce::String (size) + "\"/>\n"
+                          + "    <PARAM id=\"wet\" value=\"" + juce::String (wet) + "\"/>\n"
+                          + "  </PARAMS>\n</" + tag + ">\n");
+}
+
+/** Everything a bad input must leave alone, taken as a snapshot. */
+struct Snapshot
+{
+    explicit Snapshot (CoreTestProcessor& p)
+        : size (p.getPlain ("size")), wet (p.getPlain ("wet")), width (p.editorWidth),
+          preset (p.presetsManager.getCurrentPreset()), dirty (p.presetsManager.isDirty()), locked (p.lockedParameterIds)
+    {
+    }
+
+    bool operator== (const Snapshot& o) const
+    {
+        return size == o.size && wet == o.wet && width == o.width && preset == o.preset && dirty == o.dirty && locked == o.locked;
+    }
+
+    float size, wet;
+    int width;
+    juce::File preset;
+    bool dirty;
+    juce::StringArray locked;
+};
+} // namespace
+
+TEST (HostState, TheStateDocumentAndTheBlobAddition)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+
+    auto xml = processor->createStateXml();
+    EXPECT_EQ (xml->getTagName(), "Novu");
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    ASSERT_EQ (xml->getNumChildElements(), 1);
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "PARAMS");
+    EXPECT_EQ (xml->getChildElement (0)->getNumChildElements(), 6);
+
+    auto blob = xmlOf (saveState (*processor));
+    ASSERT_NE (blob, nullptr);
+    EXPECT_TRUE (blob->hasAttribute ("lockedParams"));
+    EXPECT_EQ (blob->getStringAttribute ("lockedParams"), "");
+    EXPECT_EQ (blob->getChildByName ("lastPreset"), nullptr) << "no current preset";
+
+    processor->editorWidth = 1200;
+    processor->editorHeight = 522;
+    processor->lockedParameterIds = { "wet", "dry" };
+    blob = xmlOf (saveState (*processor));
+    EXPECT_EQ (blob->getAttributeName (0), "pluginEditorWidth");
+    EXPECT_EQ (blob->getAttributeName (1), "pluginEditorHeight");
+    EXPECT_EQ (blob->getAttributeName (2), "lockedParams");
+    EXPECT_EQ (blob->getStringAttribute ("lockedParams"), "wet;dry");
+
+    auto info = processor->createPresetInfoXml();
+    EXPECT_EQ (info->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<Novu company=\"Velmor\" version=\"1.0.4\"/>");
+}
+
+TEST (HostState, ARoundTripRestoresValuesSizeAndLocks)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto source = novu::test::makeCoreTestProcessor();
+    source->setPlain ("size", 33.0f);
+    source->setPlain ("wet", -12.5f);
+    source->setPlain ("freeze", 1.0f);
+    source->editorWidth = 1100;
+    source->editorHeight = 478;
+    source->lockedParameterIds = { "wet", "dry" };
+    const auto state = saveState (*source);
+
+    auto target = novu::test::makeCoreTestProcessor();
+    restore (*target, state);
+
+    EXPECT_FLOAT_EQ (target->getPlain ("size"), 33.0f);
+    EXPECT_FLOAT_EQ (target->getPlain ("wet"), -12.5f);
+    EXPECT_FLOAT_EQ (target->getPlain ("freeze"), 1.0f);
+    EXPECT_EQ (target->editorWidth, 1100);
+    EXPECT_EQ (target->editorHeight, 478);
+    EXPECT_EQ (target->lockedParameterIds, juce::StringArray ({ "wet", "dry" }));
+    EXPECT_TRUE (consumeReset (*target));
+    EXPECT_FALSE (consumeReset (*target));
+
+    // An empty lockedParams attribute empties the list again.
+    source->lockedParameterIds.clear();
+    restore (*target, saveState (*source));
+    EXPECT_TRUE (target->lockedParameterIds.isEmpty());
+}
+
+TEST (HostState, LockedWetAndDryKeepTheirValuesWithOneGestureEach)
+{
+    novu::test::ScopedDataRoot dataRoot;
+
+    auto other = novu::test::makeCoreTestProcessor();
+    other->setPlain ("wet", -40.0f);
+    other->setPlain ("dry", -50.0f);
+    other->setPlain ("size", 5.0f);
+    const auto state = saveState (*other);
+    const auto preset = other->presetsManager.folders.userFolder.getChildFile ("Other.vlpreset");
+    other->presetsManager.savePreset (preset, false);
+
+    auto processor = novu::test::makeCoreTestProcessor();
+    processor->setPlain ("wet", -3.0f);
+    processor->setPlain ("dry", -9.0f);
+    processor->lockedParameterIds = { "wet", "dry", "noSuchParameter" };
+
+    const auto wetIndex = processor->parameters.getParameter ("wet")->getParameterIndex();
+    const auto dryIndex = processor->parameters.getParameter ("dry")->getParameterIndex();
+    const auto sizeIndex = processor->parameters.getParameter ("size")->getParameterIndex();
+
+    const std::pair<const char*, std::function<void()>> loads[] = {
+        { "host restore", [&] { restore (*processor, state); processor->lockedParameterIds = { "wet", "dry", "noSuchParameter" }; } },
+        { "preset load", [&] { processor->presetsManager.loadPreset (preset); } },
+    };
+
+    for (const auto& [what, load] : loads)
+    {
+        processor->setPlain ("size", 77.0f);
+        novu::test::GestureCounter gestures;
+        processor->addListener (&gestures);
+        load();
+        processor->removeListener (&gestures);
+
+        EXPECT_FLOAT_EQ (processor->getPlain ("wet"), -3.0f) << what;
+        EXPECT_FLOAT_EQ (processor->getPlain ("dry"), -9.0f) << what;
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), 5.0f) << what;
+        EXPECT_EQ (gestures.begins[wetIndex], 1) << what;
+        EXPECT_EQ (gestures.ends[wetIndex], 1) << what;
+        EXPECT_EQ (gestures.begins[dryIndex], 1) << what;
+        EXPECT_EQ (gestures.ends[dryIndex], 1) << what;
+        EXPECT_EQ (gestures.begins.count (sizeIndex), 0u) << what;
+    }
+}
+
+TEST (HostState, CurrentPresetReferenceRoundTrips)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    const auto& folders = processor->presetsManager.folders;
+
+    struct Case
+    {
+        juce::File preset;
+        const char* root; // nullptr: no attribute
+        const char* path;
+        juce::File restoredAs;
+    };
+
+    const auto warm = folders.userFolder.getChildFile ("Sub").getChildFile ("Warm.vlpreset");
+    const auto factory = folders.factoryFolder.getChildFile ("Hall.vlpreset");
+    const auto designer = folders.designerFolder.getChildFile ("Jane").getChildFile ("Room.vlpreset");
+    const auto outside = dataRoot.getRoot().getChildFile ("Elsewhere").getChildFile ("Lost.vlpreset");
+
+    const Case cases[] = {
+        { warm, "USER", "Sub/Warm.vlpreset", warm },
+        { factory, "FACTORY", "Hall.vlpreset", factory },
+        { designer, "DESIGNER", "Jane/Room.vlpreset", designer },
+        { outside, nullptr, "", juce::File() },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->presetsManager.setCurrentPreset (c.preset);
+        processor->presetsManager.setDirty (true);
+        const auto state = saveState (*processor);
+
+        const auto xml = xmlOf (state);
+        const auto* element = xml->getChildElement (xml->getNumChildElements() - 1);
+        ASSERT_EQ (element->getTagName(), "lastPreset");
+        EXPECT_EQ (element->hasAttribute ("root"), c.root != nullptr) << c.path;
+        if (c.root != nullptr)
+            EXPECT_EQ (element->getStringAttribute ("root"), c.root);
+        EXPECT_EQ (element->getStringAttribute ("path"), c.path);
+        EXPECT_EQ (element->getStringAttribute ("dirty"), "1");
+
+        auto target = novu::test::makeCoreTestProcessor();
+        target->presetsManager.setCurrentPreset (folders.userFolder.getChildFile ("Previous.vlpreset"));
+        restore (*target, state);
+        EXPECT_EQ (target->presetsManager.getCurrentPreset(), c.restoredAs) << c.path;
+        EXPECT_TRUE (target->presetsManager.isDirty()) << c.path;
+    }
+
+    // The saved dirty flag wins over the marking that the restore itself causes.
+    processor->presetsManager.setCurrentPreset (warm);
+    processor->presetsManager.setDirty (false);
+    auto target = novu::test::makeCoreTestProcessor();
+    target->setPlain ("size", 1.0f); // differs from the state: the restore changes it
+    restore (*target, saveState (*processor));
+    EXPECT_FALSE (target->presetsManager.isDirty());
+}
+
+TEST (HostState, OldAttributeFormLoadsThePresetThenAppliesTheBlob)
+{
+    struct Case
+    {
+        const char* storedPath;
+        bool userFolder;
+    };
+
+    const Case cases[] = {
+        { "/Library/Application Support/Velmor/Novu/presets/Old.vlpreset", false },
+        { "/library/application support/velmor/Novu/presets/Old.vlpreset", false },
+        { "~/Library/Application Support/Velmor/Novu/presets/Old.vlpreset", true },
+        { "~\\Library\\Application Support\\Velmor\\Novu\\presets\\Old.vlpreset", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        novu::test::ScopedDataRoot dataRoot;
+        auto processor = novu::test::makeCoreTestProcessor();
+        const auto& folders = processor->presetsManager.folders;
+        const auto preset = (c.userFolder ? folders.userFolder : folders.factoryFolder).getChildFile ("Old.vlpreset");
+        writePreset (preset, 10.0f, -30.0f);
+
+        juce::StringArray log;
+        novu::test::RecordingPresetsListener listener ("bar", log);
+        processor->presetsManager.addListener (&listener);
+
+        // The blob's own values: wet -30 from the preset would be overwritten by its -20.
+        restore (*processor, blobOf (juce::String ("<Novu lastPreset=\"") + c.storedPath
+                                     + "\" lockedParams=\"\"><PARAMS><PARAM id=\"wet\" value=\"-20\"/>"
+                                     + "<PARAM id=\"size\" value=\"10\"/></PARAMS></Novu>"));
+
+        EXPECT_EQ (processor->presetsManager.getCurrentPreset(), preset) << c.storedPath;
+        EXPECT_TRUE (log.contains ("bar:loaded:Old.vlpreset")) << c.storedPath;
+        EXPECT_FLOAT_EQ (processor->getPlain ("wet"), -20.0f) << c.storedPath;
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), 10.0f) << c.storedPath;
+        processor->presetsManager.removeListener (&listener);
+    }
+}
+
+TEST (HostState, RootTagsAndMissingParts)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    processor->setPlain ("size", 50.0f);
+    consumeReset (*processor);
+
+    // Letter case of the root tag does not matter.
+    restore (*processor, blobOf ("<NOVU pluginEditorWidth=\"900\"><params><PARAM id=\"size\" value=\"12\"/></params></NOVU>"));
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 12.0f);
+    EXPECT_EQ (processor->editorWidth, 900);
+    EXPECT_EQ (processor->editorHeight, -1);
+    EXPECT_TRUE (consumeReset (*processor));
+    EXPECT_EQ (processor->createStateXml()->getChildElement (0)->getTagName(), "PARAMS");
+
+    // No "PARAMS": only the editor size changes, the reset is still requested.
+    restore (*processor, blobOf ("<Novu pluginEditorHeight=\"700\"/>"));
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 12.0f);
+    EXPECT_EQ (processor->editorWidth, -1);
+    EXPECT_EQ (processor->editorHeight, 700);
+    EXPECT_TRUE (consumeReset (*processor));
+
+    // Another plug-in's state: values, size and reset untouched; preset reference and locks taken.
+    restore (*processor, blobOf ("<OtherPlugin pluginEditorWidth=\"300\" lockedParams=\"size\">"
+                                 "<PARAMS><PARAM id=\"size\" value=\"99\"/></PARAMS>"
+                                 "<lastPreset root=\"USER\" path=\"X.vlpreset\" dirty=\"1\"/></OtherPlugin>"));
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 12.0f);
+    EXPECT_EQ (processor->editorHeight, 700);
+    EXPECT_FALSE (consumeReset (*processor));
+    EXPECT_EQ (processor->lockedParameterIds, juce::StringArray ("size"));
+    EXPECT_EQ (processor->presetsManager.getCurrentPreset(), processor->presetsManager.folders.userFolder.getChildFile ("X.vlpreset"));
+    EXPECT_TRUE (processor->presetsManager.isDirty());
+}
+
+TEST (HostState, StoredValuesThatAreNotNumbersFallBackToDefaults)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+
+    restore (*processor, blobOf ("<Novu><PARAMS><PARAM id=\"size\" value=\"nan\"/><PARAM id=\"wet\" value=\"inf\"/>"
+                                 "<PARAM id=\"dry\" value=\"1e999\"/><PARAM id=\"freeze\" value=\"maybe\"/>"
+                                 "<PARAM id=\"wetEnabled\" value=\"0\"/></PARAMS></Novu>"));
+
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 80.0f);
+    EXPECT_FLOAT_EQ (processor->getPlain ("wet"), -6.0f);
+    EXPECT_FLOAT_EQ (processor->getPlain ("dry"), -6.0f);
+    EXPECT_FLOAT_EQ (processor->getPlain ("freeze"), 0.0f);
+    EXPECT_FLOAT_EQ (processor->getPlain ("wetEnabled"), 0.0f);
+
+    // Out-of-range numbers are snapped into the range.
+    restore (*processor, blobOf ("<Novu><PARAMS><PARAM id=\"size\" value=\"1e30\"/><PARAM id=\"wet\" value=\"-1e30\"/></PARAMS></Novu>"));
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 100.0f);
+    EXPECT_FLOAT_EQ (processor->getPlain ("wet"), -60.0f);
+}
+
+TEST (HostState, BadBlobsChangeNothing)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    processor->setPlain ("size", 42.0f);
+    processor->editorWidth = 1000;
+    processor->lockedParameterIds = { "wet" };
+    processor->presetsManager.setCurrentPreset (processor->presetsManager.folders.userFolder.getChildFile ("Mine.vlpreset"));
+    consumeReset (*processor);
+
+    const auto good = blobOf ("<Novu><PARAMS><PARAM id=\"size\" value=\"1\"/></PARAMS></Novu>");
+
+    auto withHeader = [] (juce::uint32 magic, juce::int32 length, const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt ((int) magic);
+        out.writeInt (length);
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        return out.getMemoryBlock();
+    };
+
+    const juce::String validText ("<Novu><PARAMS><PARAM id=\"size\" value=\"1\"/></PARAMS></Novu>");
+    juce::MemoryBlock randomBytes (4096);
+    juce::Random random (7);
+    random.fillBitsRandomly (randomBytes.getData(), randomBytes.getSize());
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "empty", juce::MemoryBlock() },
+        { "four bytes", juce::MemoryBlock (good.getData(), 4) },
+        { "header only", juce::MemoryBlock (good.getData(), 8) },
+        { "cut inside the text", juce::MemoryBlock (good.getData(), 30) },
+        { "wrong magic", withHeader (0x12345678, validText.getNumBytesAsUTF8(), validText) },
+        { "zero length", withHeader (0x21324356, 0, validText) },
+        { "negative length", withHeader (0x21324356, -5, validText) },
+        { "oversized length, cut text", withHeader (0x21324356, 0x7fffffff, validText.substring (0, 20)) },
+        { "unterminated root", withHeader (0x21324356, 100, validText.dropLastCharacters (7)) },
+        { "unterminated attribute", withHeader (0x21324356, 100, "<Novu pluginEditorWidth=\"3") },
+        { "text that is not XML", withHeader (0x21324356, 20, "this is not xml at all") },
+        { "random bytes", randomBytes },
+        { "random bytes after the header", [&]
+          {
+              auto block = withHeader (0x21324356, (juce::int32) randomBytes.getSize(), {});
+              block.append (randomBytes.getData(), randomBytes.getSize());
+              return block;
+          }() },
+    };
+
+    const Snapshot before (*processor);
+
+    for (const auto& [what, blob] : cases)
+    {
+        processor->setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_TRUE (Snapshot (*processor) == before) << what;
+        EXPECT_FALSE (consumeReset (*processor)) << what;
+    }
+
+    processor->setStateInformation (nullptr, 100);
+    processor->setStateInformation (good.getData(), -1);
+    EXPECT_TRUE (Snapshot (*processor) == before);
+}
+
+TEST (HostState, AStateCanNeverPointSaveOutsideThePresetFolders)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    const auto& folders = processor->presetsManager.folders;
+
+    // A well-formed document of ours outside the folders, which "Save" must never overwrite.
+    const auto victim = dataRoot.getRoot().getChildFile ("Private").getChildFile ("victim.vlpreset");
+    writePreset (victim, 3.0f);
+    const auto victimText = victim.loadFileAsString();
+    folders.userFolder.getChildFile ("Sub").createDirectory();
+
+    const juce::String relativeToUser = victim.getRelativePathFrom (folders.userFolder);
+
+    const std::pair<const char*, juce::String> elements[] = {
+        { "unknown root", "<lastPreset root=\"HOME\" path=\"Warm.vlpreset\"/>" },
+        { "root in other letter case", "<lastPreset root=\"user\" path=\"Warm.vlpreset\"/>" },
+        { "climbing out", "<lastPreset root=\"USER\" path=\"" + relativeToUser + "\"/>" },
+        { "climbing out below a subfolder", "<lastPreset root=\"USER\" path=\"Sub/../../" + relativeToUser + "\"/>" },
+        { "absolute path", "<lastPreset root=\"USER\" path=\"" + victim.getFullPathName() + "\"/>" },
+        { "home path", "<lastPreset root=\"USER\" path=\"~/victim.vlpreset\"/>" },
+        { "the folder itself", "<lastPreset root=\"FACTORY\" path=\".\"/>" },
+        { "no path", "<lastPreset root=\"DESIGNER\"/>" },
+    };
+
+    for (const auto& [what, element] : elements)
+    {
+        processor->presetsManager.setCurrentPreset (folders.userFolder.getChildFile ("Mine.vlpreset"));
+        restore (*processor, blobOf ("<Novu lockedParams=\"\">" + element + "</Novu>"));
+        EXPECT_EQ (processor->presetsManager.getCurrentPreset(), juce::File()) << what;
+
+        processor->presetsManager.saveCurrentPreset();
+        EXPECT_EQ (victim.loadFileAsString(), victimText) << what;
+    }
+
+    // The old attribute form may only name files inside the preset folders.
+    const juce::String attributes[] = {
+        victim.getFullPathName(),
+        folders.userFolder.getFullPathName() + "/../../../../Private/victim.vlpreset",
+        folders.userFolder.getFullPathName() + "/Sub/../" + relativeToUser,
+        "/Library/Application Support/Velmor/../../Private/victim.vlpreset",
+        "~/Library/Application Support/Velmor/../../../Private/victim.vlpreset",
+        "relative/victim.vlpreset",
+        "C:\\Users\\someone\\victim.vlpreset",
+    };
+
+    const auto mine = folders.userFolder.getChildFile ("Mine.vlpreset");
+    writePreset (mine, 50.0f);
+
+    for (const auto& attribute : attributes)
+    {
+        processor->presetsManager.setCurrentPreset (mine);
+        juce::XmlElement xml ("Novu");
+        xml.setAttribute ("lastPreset", attribute);
+        restore (*processor, blobOf (xml));
+        EXPECT_EQ (processor->presetsManager.getCurrentPreset(), mine) << attribute;
+        EXPECT_NE (processor->getPlain ("size"), 3.0f) << attribute;
+
+        processor->presetsManager.saveCurrentPreset();
+        EXPECT_EQ (victim.loadFileAsString(), victimText) << attribute;
+    }
+}
