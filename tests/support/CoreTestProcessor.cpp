@@ -67,6 +67,39 @@ std::unique_ptr<CoreTestProcessor> makeCoreTestProcessor()
     return processor;
 }
 
+juce::MemoryBlock saveState (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+bool consumeReset (CoreTestProcessor& processor)
+{
+    const auto before = processor.resetCount;
+    juce::AudioBuffer<float> buffer (2, 16);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    return processor.resetCount > before;
+}
+
+bool bypassLeavesRampsUnchanged (juce::AudioProcessor& processor, int numChannels, int numSamples)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    fillWithRamps (buffer);
+    const juce::AudioBuffer<float> input (buffer);
+    juce::MidiBuffer midi;
+    processor.processBlockBypassed (buffer, midi);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            if (buffer.getSample (channel, i) != input.getSample (channel, i))
+                return false;
+
+    return true;
+}
+
 void fillWithRamps (juce::AudioBuffer<float>& buffer)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)

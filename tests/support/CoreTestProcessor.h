@@ -48,6 +48,15 @@ public:
 /** A test processor as the plug-in entry point hands it out: listeners registered. */
 std::unique_ptr<CoreTestProcessor> makeCoreTestProcessor();
 
+/** The processor's host state blob. */
+juce::MemoryBlock saveState (juce::AudioProcessor&);
+
+/** Runs one silent block; true when the engine was reset before it (a pending restore). */
+bool consumeReset (CoreTestProcessor&);
+
+/** True when the bypassed processor hands every channel of a ramp-filled buffer back unchanged. */
+bool bypassLeavesRampsUnchanged (juce::AudioProcessor&, int numChannels, int numSamples);
+
 /** Fills every channel with a distinct ramp so that delays and channel mix-ups show. */
 void fillWithRamps (juce::AudioBuffer<float>&);
 

@@ -40,15 +40,7 @@ struct PresetsFixture : ::testing::Test
         return file;
     }
 
-    bool consumeReset()
-    {
-        const auto before = processor->resetCount;
-        juce::AudioBuffer<float> buffer (2, 16);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processor->processBlock (buffer, midi);
-        return processor->resetCount > before;
-    }
+    bool consumeReset() { return novu::test::consumeReset (*processor); }
 };
 } // namespace
 

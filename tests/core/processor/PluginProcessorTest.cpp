@@ -7,16 +7,10 @@
 #include <gtest/gtest.h>
 
 using novu::test::CoreTestProcessor;
+using novu::test::saveState;
 
 namespace
 {
-juce::MemoryBlock saveState (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
 void runBlock (juce::AudioProcessor& processor, int numSamples = 64)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
@@ -155,26 +149,10 @@ TEST (PluginProcessor, BypassWithoutPrepareOrWithExtraChannelsStaysSafe)
 {
     novu::test::ScopedDataRoot dataRoot;
     auto processor = novu::test::makeCoreTestProcessor();
-    juce::MidiBuffer midi;
-
-    juce::AudioBuffer<float> unprepared (2, 32);
-    novu::test::fillWithRamps (unprepared);
-    const juce::AudioBuffer<float> unpreparedInput (unprepared);
-    processor->processBlockBypassed (unprepared, midi);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 32; ++i)
-            EXPECT_EQ (unprepared.getSample (channel, i), unpreparedInput.getSample (channel, i));
+    EXPECT_TRUE (novu::test::bypassLeavesRampsUnchanged (*processor, 2, 32)) << "not prepared";
 
     processor->prepareToPlay (44100.0, 32);
-    juce::AudioBuffer<float> wide (4, 32);
-    novu::test::fillWithRamps (wide);
-    const juce::AudioBuffer<float> wideInput (wide);
-    processor->processBlockBypassed (wide, midi);
-
-    for (int channel = 0; channel < 4; ++channel)
-        for (int i = 0; i < 32; ++i)
-            EXPECT_EQ (wide.getSample (channel, i), wideInput.getSample (channel, i)) << channel;
+    EXPECT_TRUE (novu::test::bypassLeavesRampsUnchanged (*processor, 4, 32)) << "more channels than prepared";
 }
 
 TEST (PluginProcessor, AnyParameterChangeMarksThePresetDirtyOnceLastListenerFirst)

@@ -7,16 +7,11 @@
 #include <gtest/gtest.h>
 
 using novu::test::CoreTestProcessor;
+using novu::test::consumeReset;
+using novu::test::saveState;
 
 namespace
 {
-juce::MemoryBlock saveState (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
 void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& block)
 {
     processor.setStateInformation (block.getData(), (int) block.getSize());
@@ -39,17 +34,6 @@ juce::MemoryBlock blobOf (const juce::String& xmlText)
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-}
-
-/** Consumes a pending reset request; true when there was one. */
-bool consumeReset (CoreTestProcessor& processor)
-{
-    const auto before = processor.resetCount;
-    juce::AudioBuffer<float> buffer (2, 16);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
-    return processor.resetCount > before;
 }
 
 void writePreset (const juce::File& file, float size, float wet = -6.0f, const char* tag = "Novu")
