@@ -28,5 +28,8 @@
 #include "updates/VersionInfo.cpp"
 #include "updates/UpdateChecker.cpp"
 
+#include "presets/IconPathData.cpp"
+#include "presets/IconPaths.cpp"
+
 #include "gui/TooltipDisplayComponent.cpp"
 #include "gui/PluginFooterComponent.cpp"

@@ -60,5 +60,8 @@
 #include "updates/VersionInfo.h"
 #include "updates/UpdateChecker.h"
 
+#include "presets/IconPathData.h"
+#include "presets/IconPaths.h"
+
 #include "gui/TooltipDisplayComponent.h"
 #include "gui/PluginFooterComponent.h"
