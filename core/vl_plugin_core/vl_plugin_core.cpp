@@ -27,6 +27,7 @@
 
 #include "updates/VersionInfo.cpp"
 #include "updates/UpdateChecker.cpp"
+#include "updates/UpdateChangeLogComponent.cpp"
 
 #include "presets/IconPathData.cpp"
 #include "presets/IconPaths.cpp"

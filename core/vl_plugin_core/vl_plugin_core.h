@@ -59,6 +59,7 @@
 
 #include "updates/VersionInfo.h"
 #include "updates/UpdateChecker.h"
+#include "updates/UpdateChangeLogComponent.h"
 
 #include "presets/IconPathData.h"
 #include "presets/IconPaths.h"
