@@ -5,6 +5,7 @@
 #include "NovuAudioProcessor.h"
 #include "NovuLookAndFeel.h"
 #include "ParameterIDs.h"
+#include "support/ImageArtefacts.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -453,4 +454,37 @@ TEST_F (MainComponentTest, SizeLabelNarrowsWhileTheMouseIsOverItsSlider)
     EXPECT_EQ (panel->sizeLabel.getWidth(), fullWidth);
 
     panel->removeFromDesktop();
+}
+
+TEST_F (MainComponentTest, SnapshotShowsEveryControlWhereTheLayoutPutsIt)
+{
+    panel->sendLookAndFeelChange();
+    panel->timerCallback();
+    const auto image = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+    novu::test::saveImageArtefact (image, "main-panel-1050x353");
+
+    // Outside the controls only the panel colour shows; inside each control something is drawn.
+    const auto background = panel->getPanelColour();
+    EXPECT_TRUE (novu::test::coloursNear (image.getPixelAt (2, 2), background));
+    EXPECT_TRUE (novu::test::coloursNear (image.getPixelAt (panel->getWidth() - 3, panel->getHeight() - 3), background));
+
+    auto differsFromBackground = [&] (juce::Rectangle<int> area)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += novu::test::coloursNear (image.getPixelAt (x, y), background, 6) ? 0 : 1;
+        return count;
+    };
+
+    auto& p = *panel;
+    for (auto* control : std::initializer_list<juce::Component*> { &p.preDelayFreeSlider, &p.feedbackSlider, &p.shift1Slider,
+                                                                   &p.shift2Slider, &p.shift3Slider, &p.shift1LevelSlider,
+                                                                   &p.sizeSlider, &p.diffusionSlider, &p.modSlider,
+                                                                   &p.widthSlider, &p.lowCutSlider, &p.highCutSlider,
+                                                                   &p.drySlider, &p.wetSlider, p.freezeToggle.get(),
+                                                                   p.syncToggle.get(), p.reverseToggles[0].get(),
+                                                                   p.dryWetLockButton.get(), p.dryToggle.get() })
+        EXPECT_GT (differsFromBackground (control->getBounds()), control->getWidth() * control->getHeight() / 50)
+            << control->getName() << " " << control->getBounds().toString();
 }
