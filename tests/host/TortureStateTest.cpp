@@ -279,6 +279,7 @@ TEST (TortureState, DamagedAndHostileBlobsChangeNothingAndBreakNothing)
         // drowned in unknown entries. Written as text: building it as elements takes minutes.
         auto text = makeStateXml ("Novu", "50")->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
         juce::MemoryOutputStream drowned;
+        drowned.preallocate ((17u << 20));
         drowned << text.upToLastOccurrenceOf ("</PARAMS>", false, false);
 
         while (drowned.getDataSize() < (16u << 20))
