@@ -1,34 +1,88 @@
 #pragma once
 
+#include "PreDelayTiming.h"
+#include "ReverbEngine.h"
+
 #include <vl_plugin_core/vl_plugin_core.h>
 
-/** Novu's audio processor on the core processor base. For now it passes the audio through
-    unchanged; the reverb engine takes over processAudio. */
+/** Novu's audio processor: owns the reverb engine, turns the parameters into its control targets
+    once per block, follows the host tempo for the synced pre-delay and mixes the dry signal back.
+    The core library's base holds the parameter state, presets, settings and host state. */
 class NovuAudioProcessor : public vl::pluginCore::PluginProcessor
 {
 public:
+    /** Output gain applied to dry and wet alike. */
+    static constexpr float outputGain = 2.0f;
+    /** Ramp of the dry and wet gains. */
+    static constexpr double levelRampSeconds = 0.01;
+    /** Input beyond ±100 (+40 dBFS) is no audio; it is held there, and NaN becomes silence. */
+    static constexpr float largestInputLevel = 100.0f;
+
     NovuAudioProcessor();
+    ~NovuAudioProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    const juce::String getName() const override { return "Novu"; }
+    const juce::String getName() const override;
     void releaseResources() override {}
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    double getTailLengthSeconds() const override { return std::numeric_limits<double>::infinity(); }
-    void reset() override {}
+    double getTailLengthSeconds() const override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+    void reset() override;
 
     juce::String getUpdateUrl() const override;
     juce::String getProductPageUrl() const override;
     void prepareAudio (double sampleRate, int maximumBlockSize) override;
-    int getBypassDelaySamples (const juce::dsp::ProcessSpec&) override { return 0; }
-    void processAudio (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    int getProductYear() const override { return 2020; }
+    int getBypassDelaySamples (const juce::dsp::ProcessSpec&) override;
+    void processAudio (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    int getProductYear() const override;
     juce::String getVersionText() const override;
 
     // No editor yet: hosts show their generic parameter view.
     bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createPluginEditor() override { return nullptr; }
+    juce::AudioProcessorEditor* createPluginEditor() override;
 
 private:
+    static void limitInput (juce::AudioBuffer<float>&) noexcept;
+    void followTransport (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+    void updatePreDelay (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+    void updateEngineTargets();
+    float levelToGain (float levelDb, bool enabled) const noexcept;
+
+    juce::PluginHostType hostType;
+    juce::int64 previousTimeInSamples = 0, lastTimeInSamples = 0;
+    double lastBpm = 0.0, previousBpm = 0.0;
+    int largestBlockSize = 0;
+    PreDelayTiming preDelayTiming;
+    ReverbEngine engine;
+    double sampleRate = 0.0;
+    juce::AudioBuffer<float> dryBuffer;
+    float levelFloorDb = -60.0f;
+    juce::LinearSmoothedValue<float> dryGain, wetGain;
+
+    juce::AudioParameterFloat* predelayFreeTime = nullptr;
+    juce::AudioParameterInt* predelayNoteTime = nullptr;
+    juce::AudioParameterBool* predelaySyncOption = nullptr;
+    juce::AudioParameterFloat* feedback = nullptr;
+    juce::AudioParameterFloat* size = nullptr;
+    juce::AudioParameterFloat* diffusion = nullptr;
+    juce::AudioParameterBool* freeze = nullptr;
+    juce::AudioParameterFloat* lowCut = nullptr;
+    juce::AudioParameterFloat* hiCut = nullptr;
+    juce::AudioParameterInt* pitchNote1 = nullptr;
+    juce::AudioParameterInt* pitchNote2 = nullptr;
+    juce::AudioParameterFloat* pitchShift1Gain = nullptr;
+    juce::AudioParameterFloat* pitchShift2Gain = nullptr;
+    juce::AudioParameterFloat* freqShiftGain = nullptr;
+    juce::AudioParameterFloat* freqShiftFreq = nullptr;
+    juce::AudioParameterBool* pitchShift1Reverse = nullptr;
+    juce::AudioParameterBool* pitchShift2Reverse = nullptr;
+    juce::AudioParameterBool* freqShiftReverse = nullptr;
+    juce::AudioParameterFloat* width = nullptr;
+    juce::AudioParameterFloat* mod = nullptr;
+    juce::AudioParameterFloat* dry = nullptr;
+    juce::AudioParameterBool* dryEnabled = nullptr;
+    juce::AudioParameterFloat* wet = nullptr;
+    juce::AudioParameterBool* wetEnabled = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NovuAudioProcessor)
 };
