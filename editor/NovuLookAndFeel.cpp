@@ -8,7 +8,6 @@ constexpr juce::uint32 surfaceArgb = 0xff3a3a3a;
 constexpr float accentBrightening = 0.4f;
 
 // Colour ids of the core library's components that this look gives its own values.
-constexpr int changeLogBackgroundColourId = 0x00c89320;
 constexpr int headerBackgroundColourId = 0x0c324433;
 constexpr int presetsBarBackgroundColourId = 0x00c19910;
 
@@ -153,7 +152,7 @@ NovuLookAndFeel::NovuLookAndFeel()
     setColour (juce::PopupMenu::highlightedBackgroundColourId, accentColour);
     setColour (juce::PopupMenu::highlightedTextColourId, baseColour);
     setColour (juce::ScrollBar::thumbColourId, baseColour.contrasting (0.2f));
-    setColour (changeLogBackgroundColourId, baseColour.darker (0.1f));
+    setColour (vl::pluginCore::UpdateChangeLogComponent::backgroundColourId, baseColour.darker (0.1f));
     setColour (vl::pluginCore::DisplayTextComponent::backgroundColourId, baseColour.darker (0.4f));
     setColour (vl::pluginCore::DisplayTextComponent::textColourId, white);
     setColour (vl::pluginCore::TooltipDisplayComponent::backgroundColourId, baseColour);

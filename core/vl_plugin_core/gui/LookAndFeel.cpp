@@ -4,7 +4,6 @@ namespace vl::pluginCore
 namespace
 {
 // Colour ids of the core library's own components (each the member constant of that component).
-constexpr int changeLogBackgroundColourId = 0x00c89320;     // UpdateChangeLogComponent
 constexpr int headerBackgroundColourId = 0x0c324433;        // PluginHeaderComponent
 constexpr int presetsBarBackgroundColourId = 0x00c19910;    // PresetsBar
 
@@ -30,7 +29,7 @@ LookAndFeel::LookAndFeel()
       boldFont (embeddedFonts->bold),
       monoFont (embeddedFonts->monoMedium)
 {
-    setColour (changeLogBackgroundColourId, juce::Colour (panelColour));
+    setColour (UpdateChangeLogComponent::backgroundColourId, juce::Colour (panelColour));
     setColour (DisplayTextComponent::backgroundColourId, juce::Colour (0xff0c0c0c));
     setColour (DisplayTextComponent::textColourId, juce::Colour (0xffeeeeee));
     setColour (TooltipDisplayComponent::backgroundColourId, juce::Colour (panelColour));
