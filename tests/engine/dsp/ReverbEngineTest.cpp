@@ -35,17 +35,20 @@ float peak (const juce::AudioBuffer<float>& buffer)
     return juce::jmax (buffer.getMagnitude (0, 0, buffer.getNumSamples()), buffer.getMagnitude (1, 0, buffer.getNumSamples()));
 }
 
+/** Half feedback, every branch at full level, the pitch branches an octave and two up. */
+void setUpAndPrepare (ReverbEngine& engine)
+{
+    engine.setFeedback (0.5f);
+    for (int k = 0; k < ReverbEngine::numBranches; ++k)
+        engine.setBranchGain (k, 1.0f);
+    engine.getBranch (ReverbEngine::pitchBranch1).setShift (12.0f, false);
+    engine.getBranch (ReverbEngine::pitchBranch2).setShift (24.0f, false);
+    engine.prepare (sampleRate, blockSize);
+}
+
 struct ReverbEngineTest : ::testing::Test
 {
-    ReverbEngineTest()
-    {
-        engine.setFeedback (0.5f);
-        for (int k = 0; k < ReverbEngine::numBranches; ++k)
-            engine.setBranchGain (k, 1.0f);
-        engine.getBranch (ReverbEngine::pitchBranch1).setShift (12.0f, false);
-        engine.getBranch (ReverbEngine::pitchBranch2).setShift (24.0f, false);
-        engine.prepare (sampleRate, blockSize);
-    }
+    ReverbEngineTest() { setUpAndPrepare (engine); }
 
     ReverbEngine engine;
 };
@@ -89,12 +92,7 @@ TEST_F (ReverbEngineTest, ResetEmptiesEveryTail)
 TEST_F (ReverbEngineTest, FreezeIgnoresNewInputAndHoldsFullFeedback)
 {
     ReverbEngine other;
-    other.setFeedback (0.5f);
-    for (int k = 0; k < ReverbEngine::numBranches; ++k)
-        other.setBranchGain (k, 1.0f);
-    other.getBranch (ReverbEngine::pitchBranch1).setShift (12.0f, false);
-    other.getBranch (ReverbEngine::pitchBranch2).setShift (24.0f, false);
-    other.prepare (sampleRate, blockSize);
+    setUpAndPrepare (other);
 
     auto first = noise (blockSize * 10);
     auto firstCopy = first;
