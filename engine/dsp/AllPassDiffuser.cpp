@@ -32,8 +32,7 @@ void AllPassDiffuser::grow()
 {
     for (size_t i = 0; i < (size_t) numStages; ++i)
     {
-        left[i].growTo ((int) std::ceil (baseDelaysLeft[i] * scale));
-        right[i].growTo ((int) std::ceil (baseDelaysRight[i] * scale));
+        stages[i].growTo ((int) std::ceil (baseDelaysLeft[i] * scale), (int) std::ceil (baseDelaysRight[i] * scale));
     }
 
     clear();
@@ -41,9 +40,7 @@ void AllPassDiffuser::grow()
 
 void AllPassDiffuser::clear() noexcept
 {
-    for (auto& stage : left)
-        stage.clear();
-    for (auto& stage : right)
+    for (auto& stage : stages)
         stage.clear();
 }
 
@@ -55,15 +52,13 @@ void AllPassDiffuser::setDiffusion (float newDiffusion) noexcept
 
 void AllPassDiffuser::setGains() noexcept
 {
-    left[0].setGain (firstStageGain);
-    right[0].setGain (firstStageGain);
+    stages[0].setGain (firstStageGain);
 
     for (size_t i = 1; i < (size_t) numStages; ++i)
     {
         const auto sign = (i & 1) != 0 ? -1.0f : 1.0f;
         const auto g = juce::jlimit (-1.0f, 1.0f, sign * diffusion * maxDiffusionGain);
-        left[i].setGain (g);
-        right[i].setGain (g);
+        stages[i].setGain (g);
     }
 }
 

@@ -73,23 +73,28 @@ public:
             }
         }
 
-        shortA = left[0].processGrownSample (a);
-        shortB = right[0].processGrownSample (b);
+        // Both channels of a stage step together, as the two lanes of one pair.
+        const AllPassFilter::Lanes in { a, b, 0.0f, 0.0f };
+        const auto shortPath = stages[0].processGrownSample (in);
 
         // Every stage was grown at construction. The long path restarts from the same input;
         // polarity flips after stages 1, 3 and 5.
-        auto x = left[1].processGrownSample (a),  y = right[1].processGrownSample (b);
-        x = left[2].processGrownSample (-x),      y = right[2].processGrownSample (-y);
-        x = left[3].processGrownSample (x),       y = right[3].processGrownSample (y);
-        x = left[4].processGrownSample (-x),      y = right[4].processGrownSample (-y);
-        x = left[5].processGrownSample (x),       y = right[5].processGrownSample (y);
-        a = left[6].processGrownSample (-x);
-        b = right[6].processGrownSample (-y);
+        auto x = stages[1].processGrownSample (in);
+        x = stages[2].processGrownSample (-x);
+        x = stages[3].processGrownSample (x);
+        x = stages[4].processGrownSample (-x);
+        x = stages[5].processGrownSample (x);
+        x = stages[6].processGrownSample (-x);
+
+        shortA = shortPath[0];
+        shortB = shortPath[1];
+        a = x[0];
+        b = x[1];
     }
 
     double getScale() const noexcept { return scale; }
-    const AllPassFilter& getLeftStage (int i) const noexcept   { return left[(size_t) i]; }
-    const AllPassFilter& getRightStage (int i) const noexcept  { return right[(size_t) i]; }
+    /** Stage i: both channels' sections (channel 0 left, 1 right). */
+    const AllPassFilter& getStage (int i) const noexcept  { return stages[(size_t) i]; }
 
 private:
     void grow();
@@ -99,8 +104,8 @@ private:
     {
         keptLength[i] = 1.0f - spread[i];
         const auto factor = scaledSize * keptLength[i];
-        left[i].setDelay ((float) baseDelaysLeft[i] * factor);
-        right[i].setDelay ((float) baseDelaysRight[i] * factor);
+        stages[i].setDelay (0, (float) baseDelaysLeft[i] * factor);
+        stages[i].setDelay (1, (float) baseDelaysRight[i] * factor);
     }
 
     void updateScaledSize() noexcept { scaledSize = (float) scale * size; }
@@ -111,7 +116,7 @@ private:
             setStageDelays (i);
     }
 
-    std::array<AllPassFilter, numStages> left, right;
+    std::array<AllPassFilter, numStages> stages;   // stage i of both channels
     double sampleRate = 0.0;
     double scale = 1.0;
     float diffusion = 1.0f;

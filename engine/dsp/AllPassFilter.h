@@ -1,101 +1,159 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
-/** One Schroeder all-pass section with a fractional, linearly interpolated delay.
+/** One stage of the stereo diffuser: a Schroeder all-pass section with a fractional, linearly
+    interpolated delay for each channel of a stereo pair.
 
-    The circular storage keeps one extra guard element (a copy of element 0) so that the
-    interpolated read never has to wrap between its two neighbours. A section that was never
-    grown has length 0 and outputs silence. */
+    The two sections have their own delays and lengths but step together: their circular buffers
+    are interleaved into one (left and right sample of each step side by side), both write at the
+    same position, and both channels' arithmetic runs as one pair of vector lanes. A circle at
+    least as long as a channel's own length returns exactly what that channel's own circle would,
+    so the shared circle is as long as the longer of the two. It keeps one extra guard pair (a
+    copy of pair 0) so that the interpolated read never has to wrap between its two neighbours.
+    A section that was never grown has length 0 and outputs silence. */
 class AllPassFilter
 {
 public:
+    /** Lanes 0 and 1 carry the left and right channel; lanes 2 and 3 carry nothing of meaning. */
+    using Lanes = float __attribute__ ((vector_size (4 * sizeof (float))));
+
+    static constexpr int numChannels = 2;
+
     AllPassFilter() = default;
     virtual ~AllPassFilter() = default;
 
-    /** Makes room for delays up to newLength samples; never shrinks. Allocates: prepare only. */
-    void growTo (int newLength);
+    /** Makes room for delays up to the given lengths (samples per channel); never shrinks.
+        Allocates and clears: prepare only. */
+    void growTo (int newLeftLength, int newRightLength);
 
     /** Zeroes the storage and puts the write position back to 0. */
     void clear() noexcept;
 
-    /** Delay in samples, clamped to [1, length] (a NaN counts as 1). */
-    void setDelay (float newDelay) noexcept
+    /** Delay of one channel in samples, clamped to [1, that channel's length] (a NaN counts as 1). */
+    void setDelay (int channel, float newDelay) noexcept
     {
+        const auto c = (size_t) channel;
         auto clamped = newDelay > 1.0f ? newDelay : 1.0f;
-        clamped = clamped < lengthAsFloat ? clamped : lengthAsFloat;
-        delay = length > 0 ? clamped : 1.0f;
+        clamped = clamped < lengthsAsFloat[c] ? clamped : lengthsAsFloat[c];
+        delays[c] = lengths[c] > 0 ? clamped : 1.0f;
 
         // The read position writePosition - delay splits into a whole number of samples behind
         // the write position (the delay rounded up) and a fraction toward the next newer
         // sample; both stay fixed until the delay changes, so the per-sample step needs no
         // float-to-int conversion.
-        const auto truncated = (int) delay;
-        const auto roundedUp = truncated + ((float) truncated < delay ? 1 : 0);
-        wholeDelay = roundedUp;
-        fraction = (float) roundedUp - delay;
+        const auto truncated = (int) delays[c];
+        const auto roundedUp = truncated + ((float) truncated < delays[c] ? 1 : 0);
+        readBacks[c] = 2 * (std::ptrdiff_t) roundedUp;
+        fractions[channel] = (float) roundedUp - delays[c];
     }
 
+    /** The all-pass coefficient of both channels. */
     void setGain (float newGain) noexcept
     {
         gain = newGain;
-        directGain = 1.0f - newGain * newGain;
+        gains = Lanes { newGain, newGain, 0.0f, 0.0f };
+        const auto direct = 1.0f - newGain * newGain;
+        directGains = Lanes { direct, direct, 0.0f, 0.0f };
     }
 
-    float processSample (float x) noexcept
+    /** Steps both channels by one sample. */
+    void processSample (float& left, float& right) noexcept
     {
-        return length < 1 ? 0.0f : processGrownSample (x);
+        if (circleSpan < 2)
+        {
+            left = right = 0.0f;
+            return;
+        }
+
+        const auto y = processGrownSample (Lanes { left, right, 0.0f, 0.0f });
+        left = y[0];
+        right = y[1];
     }
 
-    /** processSample for a stage known to have been grown (length of at least 1). */
-    float processGrownSample (float x) noexcept
+    /** processSample for a stage known to have been grown (length of at least 1), on the pair in
+        lanes 0 and 1; lanes 2 and 3 of the result carry nothing of meaning. */
+    Lanes processGrownSample (Lanes x) noexcept
     {
         // Locals: the store into the storage could otherwise alias these members and force
-        // reloads.
+        // reloads. Positions count floats of the interleaved storage (two per step).
         auto* s = storage.data();
-        const auto n = length;
-        const auto w = writePosition;
-        const auto g = gain;
+        const auto span = circleSpan;
+        const auto w = writeOffset;
 
-        auto i = w - wholeDelay;
+        auto i = w - readBacks[0];
         if (i < 0)
-            i += n;
+            i += span;
+        auto j = w - readBacks[1];
+        if (j < 0)
+            j += span;
 
-        const auto d = s[i] + (s[i + 1] - s[i]) * fraction;
-        const auto v = x - g * d;
+        // Four floats from each read position: its pair and the next newer pair. Lanes 0 and 2
+        // of the left read and 1 and 3 of the right one are the two channels' neighbours.
+        const auto fromLeftRead = load (s + i);
+        const auto fromRightRead = load (s + j);
+        const auto neighbours = __builtin_shuffle (fromLeftRead, fromRightRead, LaneIndices { 0, 2, 5, 7 });
+        const auto older = __builtin_shuffle (neighbours, LaneIndices { 0, 2, 0, 2 });
+        const auto newer = __builtin_shuffle (neighbours, LaneIndices { 1, 3, 1, 3 });
+        const auto d = older + (newer - older) * fractions;
+        const auto v = x - gains * d;
 
         // A recirculating tail decays by the gain on every pass and would otherwise sink through
         // the subnormal range (slow on most CPUs); far below audibility the stored value is cut.
         // (Rounding tricks such as adding and removing an offset would leave a tiny limit cycle
         // with gains above 0.5.) Only the stored copy is cut, off this sample's critical path.
-        const auto stored = std::abs (v) < subnormalGuard ? 0.0f : v;
+        const auto magnitude = (Lanes) ((LaneBits) v & ~signBits);
+        const auto stored = (Lanes) ((LaneBits) v & ~(LaneBits) (magnitude < subnormalGuards));
 
-        s[w] = stored;
+        storePair (s + w, stored);
         if (w == 0)
-            s[n] = stored;   // guard copy for reads that interpolate across the wrap
+            storePair (s + span, stored);   // guard copy for reads that interpolate across the wrap
 
-        writePosition = w + 1 == n ? 0 : w + 1;
+        writeOffset = w + 2 == span ? 0 : w + 2;
 
         // gain * v + d with v expanded: the output then waits on the input for one multiply-add
         // instead of two, which shortens the tank's sample-to-sample feedback chain.
-        return g * x + directGain * d;
+        return gains * x + directGains * d;
     }
 
-    int getLength() const noexcept    { return length; }
-    float getDelay() const noexcept   { return delay; }
-    float getGain() const noexcept    { return gain; }
+    int getLength (int channel) const noexcept    { return lengths[(size_t) channel]; }
+    float getDelay (int channel) const noexcept   { return delays[(size_t) channel]; }
+    float getGain() const noexcept                { return gain; }
 
 private:
-    static constexpr float subnormalGuard = 1.0e-20f;
+    using LaneBits = int __attribute__ ((vector_size (4 * sizeof (int))));
+    using LaneIndices = LaneBits;
 
-    float delay = 1.0f;
-    int wholeDelay = 1;
-    float fraction = 0.0f;
-    int writePosition = 0;
+    static Lanes load (const float* p) noexcept
+    {
+        Lanes v;
+        std::memcpy (&v, p, sizeof (v));
+        return v;
+    }
+
+    static void storePair (float* p, Lanes v) noexcept
+    {
+        std::memcpy (p, &v, 2 * sizeof (float));
+    }
+
+    static constexpr float subnormalGuard = 1.0e-20f;
+    static constexpr Lanes subnormalGuards { subnormalGuard, subnormalGuard, subnormalGuard, subnormalGuard };
+    static constexpr LaneBits signBits { (int) 0x80000000u, (int) 0x80000000u, (int) 0x80000000u, (int) 0x80000000u };
+
+    Lanes fractions {};
+    Lanes gains {};
+    Lanes directGains { 1.0f, 1.0f, 0.0f, 0.0f };   // 1 - gain², the weight of the delayed sample in the output
+    // In floats of the interleaved storage: the delays rounded up, the write position and the
+    // circle (twice the longer channel's length).
+    std::ptrdiff_t readBacks[numChannels] { 2, 2 };
+    std::ptrdiff_t writeOffset = 0;
+    std::ptrdiff_t circleSpan = 0;
     float gain = 0.0f;
-    float directGain = 1.0f;   // 1 - gain², the weight of the delayed sample in the output
-    std::vector<float> storage = std::vector<float> (1, 0.0f);
-    int length = 0;
-    float lengthAsFloat = 0.0f;
+    float delays[numChannels] { 1.0f, 1.0f };
+    int lengths[numChannels] {};
+    float lengthsAsFloat[numChannels] {};
+    std::vector<float> storage = std::vector<float> (2, 0.0f);   // circleSpan / 2 + 1 interleaved pairs
 };
