@@ -31,6 +31,8 @@
 
 #include "presets/IconPathData.cpp"
 #include "presets/IconPaths.cpp"
+#include "presets/PresetsBar.cpp"
 
 #include "gui/TooltipDisplayComponent.cpp"
 #include "gui/PluginFooterComponent.cpp"
+#include "gui/PluginHeaderComponent.cpp"

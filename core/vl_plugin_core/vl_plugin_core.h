@@ -63,6 +63,8 @@
 
 #include "presets/IconPathData.h"
 #include "presets/IconPaths.h"
+#include "presets/PresetsBar.h"
 
 #include "gui/TooltipDisplayComponent.h"
 #include "gui/PluginFooterComponent.h"
+#include "gui/PluginHeaderComponent.h"

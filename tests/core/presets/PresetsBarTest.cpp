@@ -1,0 +1,355 @@
+// The presets menu's structure and actions, previous/next cycling, the name on the button, layout.
+
+#include "support/CoreTestProcessor.h"
+#include "support/ImageArtefacts.h"
+#include "support/ScopedDataRoot.h"
+
+#include <gtest/gtest.h>
+
+using vl::pluginCore::PresetsBar;
+
+namespace
+{
+/** Each item as "id:text", with " (off)" when disabled and " (ticked)" when ticked; separators
+    "-", section headers "#title", sub-menus ">text" followed by their items indented. */
+juce::StringArray describe (const juce::PopupMenu& menu, const juce::String& indent = {})
+{
+    juce::StringArray lines;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        const auto flags = juce::String (item.isEnabled ? "" : " (off)") + (item.isTicked ? " (ticked)" : "");
+
+        if (item.isSeparator)
+            lines.add (indent + "-");
+        else if (item.isSectionHeader)
+            lines.add (indent + "#" + item.text);
+        else if (item.subMenu != nullptr)
+        {
+            lines.add (indent + ">" + item.text + flags);
+            lines.addArray (describe (*item.subMenu, indent + "  "));
+        }
+        else
+            lines.add (indent + juce::String (item.itemID) + ":" + item.text + flags);
+    }
+
+    return lines;
+}
+
+const juce::StringArray commonItems { "1:Save (off)", "2:Save as...", "-", "3:Init (off)", "4:Show presets location..." };
+
+/** The expected menu, one line per item, as describe gives it. */
+juce::String withCommonItems (const juce::StringArray& rest, const juce::StringArray& common = commonItems)
+{
+    auto lines = common;
+    lines.addArray (rest);
+    return lines.joinIntoString ("\n");
+}
+
+juce::String menuText (const PresetsBar& bar)
+{
+    return describe (bar.getMenu()).joinIntoString ("\n");
+}
+
+struct PresetsBarFixture : ::testing::Test
+{
+    novu::test::ScopedDataRoot dataRoot;
+    std::unique_ptr<novu::test::CoreTestProcessor> processor = novu::test::makeCoreTestProcessor();
+    vl::pluginCore::PresetsManager& presets = processor->presetsManager;
+    const vl::pluginCore::PresetFolders& folders = presets.folders;
+
+    /** A preset of this plug-in, written by another instance. */
+    juce::File makePreset (const juce::File& folder, const juce::String& name, float size = 50.0f)
+    {
+        const auto file = folder.getChildFile (name + ".vlpreset");
+        file.getParentDirectory().createDirectory();
+        auto other = novu::test::makeCoreTestProcessor();
+        other->setPlain ("size", size);
+        other->presetsManager.savePreset (file, false);
+        return file;
+    }
+
+    juce::String buttonText (PresetsBar& bar)
+    {
+        bar.handleUpdateNowIfNeeded();
+        return bar.getPresetsButton().getButtonText();
+    }
+};
+} // namespace
+
+TEST_F (PresetsBarFixture, FactoryPresetsOnlyWithoutCurrentPreset)
+{
+    makePreset (folders.factoryFolder, "Hall");
+    makePreset (folders.factoryFolder, "Room");
+
+    PresetsBar bar (presets);
+
+    EXPECT_EQ (menuText (bar), withCommonItems ({ "#Velmor Presets", "5:Hall", "6:Room" }));
+    EXPECT_EQ (bar.getFirstPresetItemId(), 5);
+    EXPECT_EQ (bar.getPresetPaths().size(), 2);
+    EXPECT_EQ (buttonText (bar), "Presets...");
+}
+
+TEST_F (PresetsBarFixture, UserSubfolderWithCurrentWritablePreset)
+{
+    const auto bright = makePreset (folders.userFolder.getChildFile ("Pads"), "Bright");
+    presets.loadPreset (bright);
+
+    PresetsBar bar (presets);
+
+    const juce::StringArray common { "1:Save", "2:Save as...", "-", "3:Init (off)", "4:Show presets location..." };
+    EXPECT_EQ (menuText (bar), withCommonItems ({ "#User Presets", ">Pads (ticked)", "  5:Bright (ticked)" }, common));
+    EXPECT_EQ (buttonText (bar), "Bright");
+}
+
+TEST_F (PresetsBarFixture, CurrentFactoryPresetTicksItsItemAndFoldersButCannotBeSaved)
+{
+    const auto deep = makePreset (folders.factoryFolder.getChildFile ("Spaces").getChildFile ("Large"), "Cathedral");
+    makePreset (folders.factoryFolder, "Hall");
+    presets.loadPreset (deep);
+
+    PresetsBar bar (presets);
+
+    EXPECT_EQ (menuText (bar),
+               withCommonItems ({ "#Velmor Presets", "5:Hall", ">Spaces (ticked)", "  >Large (ticked)", "    6:Cathedral (ticked)" }));
+}
+
+TEST_F (PresetsBarFixture, NaturalOrderInterleavesFoldersAndFiles)
+{
+    makePreset (folders.factoryFolder, "Preset 10");
+    makePreset (folders.factoryFolder, "Preset 2");
+    makePreset (folders.factoryFolder.getChildFile ("Pads"), "Soft");
+    makePreset (folders.factoryFolder, "alpha");
+
+    PresetsBar bar (presets);
+
+    EXPECT_EQ (menuText (bar),
+               withCommonItems ({ "#Velmor Presets", "5:alpha", ">Pads", "  6:Soft", "7:Preset 2", "8:Preset 10" }));
+
+    // Entry k of the path list is the file of item 5 + k, in reading order.
+    EXPECT_EQ (bar.getPresetPaths()[1], folders.factoryFolder.getChildFile ("Pads").getChildFile ("Soft.vlpreset").getFullPathName());
+    EXPECT_EQ (bar.getPresetPaths()[3], folders.factoryFolder.getChildFile ("Preset 10.vlpreset").getFullPathName());
+}
+
+TEST_F (PresetsBarFixture, InitHiddenAndForeignFilesAreNeverListed)
+{
+    makePreset (folders.factoryFolder, "Init");
+    makePreset (folders.factoryFolder, ".Secret");
+    makePreset (folders.userFolder.getChildFile (".hidden"), "Ghost");
+    makePreset (folders.userFolder.getChildFile ("Empty"), "Init").moveFileTo (folders.userFolder.getChildFile ("Empty").getChildFile ("notes.txt"));
+    makePreset (folders.designerFolder, "My.Preset");
+
+    PresetsBar bar (presets);
+
+    // The factory folder's only preset is the Init preset: its section stays, empty.
+    const juce::StringArray common { "1:Save (off)", "2:Save as...", "-", "3:Init", "4:Show presets location..." };
+    EXPECT_EQ (menuText (bar), withCommonItems ({ "#Velmor Presets", "#Designer Presets", "5:My.Preset" }, common));
+}
+
+TEST_F (PresetsBarFixture, DisplayNamesDropOnlyTheExtension)
+{
+    const juce::String separator = juce::File::getSeparatorString();
+    EXPECT_EQ (PresetsBar::getDisplayName (separator + "a" + separator + "My.Preset.vlpreset"), "My.Preset");
+    EXPECT_EQ (PresetsBar::getDisplayName (separator + "a" + separator + ".vlpreset"), ".vlpreset");
+    EXPECT_EQ (PresetsBar::getDisplayName (separator + "a.b" + separator + "Plain"), "Plain");
+    EXPECT_EQ (PresetsBar::getDisplayName ("Bare.vlpreset"), "Bare");
+}
+
+TEST_F (PresetsBarFixture, PreviousAndNextWrapAcrossSectionsAndStartFromTheFirst)
+{
+    const auto user = makePreset (folders.userFolder, "U1", 10.0f);
+    const auto factory = makePreset (folders.factoryFolder, "F1", 20.0f);
+    const auto designer = makePreset (folders.designerFolder, "D1", 30.0f);
+    const auto init = makePreset (folders.factoryFolder, "Init", 40.0f);
+
+    PresetsBar bar (presets);
+    ASSERT_EQ (bar.getPresetPaths(), juce::StringArray (user.getFullPathName(), factory.getFullPathName(), designer.getFullPathName()));
+
+    struct Step
+    {
+        juce::File from;
+        juce::Button* button;
+        juce::File expected;
+    };
+
+    auto* previous = &bar.getPreviousButton();
+    auto* next = &bar.getNextButton();
+
+    const Step steps[] = {
+        { {},       next,     user },     // no current preset: the first
+        { {},       previous, user },
+        { init,     next,     user },     // the Init preset is not in the cycle
+        { init,     previous, user },
+        { user,     next,     factory },
+        { factory,  next,     designer },
+        { designer, next,     user },     // wraps from the last designer preset to the first user preset
+        { user,     previous, designer },
+        { designer, previous, factory },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.from.getFileName() + (step.button == next ? " next" : " previous"));
+        presets.setCurrentPreset (step.from);
+        bar.buttonClicked (step.button);
+        EXPECT_EQ (presets.getCurrentPreset(), step.expected);
+    }
+
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 20.0f); // the last load really applied the file
+}
+
+TEST_F (PresetsBarFixture, PreviousAndNextWithoutPresetsDoNothing)
+{
+    PresetsBar bar (presets);
+    ASSERT_TRUE (bar.getPresetPaths().isEmpty());
+
+    bar.buttonClicked (&bar.getNextButton());
+    bar.buttonClicked (&bar.getPreviousButton());
+    EXPECT_EQ (presets.getCurrentPreset(), juce::File());
+}
+
+TEST_F (PresetsBarFixture, MenuResultsLoadSaveAndIgnoreDismissal)
+{
+    const auto hall = makePreset (folders.factoryFolder, "Hall", 33.0f);
+    const auto mine = makePreset (folders.userFolder, "Mine", 44.0f);
+    const auto init = makePreset (folders.factoryFolder, "Init", 55.0f);
+
+    PresetsBar bar (presets);
+    ASSERT_EQ (bar.getPresetPaths(), juce::StringArray (mine.getFullPathName(), hall.getFullPathName()));
+
+    PresetsBar::menuItemChosen (0, &bar);
+    PresetsBar::menuItemChosen (6, nullptr);
+    EXPECT_EQ (presets.getCurrentPreset(), juce::File());
+
+    PresetsBar::menuItemChosen (6, &bar);
+    EXPECT_EQ (presets.getCurrentPreset(), hall);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 33.0f);
+
+    PresetsBar::menuItemChosen (3, &bar);
+    EXPECT_EQ (presets.getCurrentPreset(), init);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 55.0f);
+
+    PresetsBar::menuItemChosen (99, &bar); // an id the menu never had
+    EXPECT_EQ (presets.getCurrentPreset(), init);
+
+    // "Save" writes the state into the current preset without reloading it.
+    PresetsBar::menuItemChosen (5, &bar);
+    processor->setPlain ("size", 66.0f);
+    ASSERT_TRUE (presets.isDirty());
+    PresetsBar::menuItemChosen (1, &bar);
+    EXPECT_FALSE (presets.isDirty());
+
+    auto reader = novu::test::makeCoreTestProcessor();
+    reader->presetsManager.loadPreset (mine);
+    EXPECT_FLOAT_EQ (reader->getPlain ("size"), 66.0f);
+
+    // "Save" on a preset that has vanished does nothing.
+    presets.setCurrentPreset (folders.userFolder.getChildFile ("Gone.vlpreset"));
+    PresetsBar::menuItemChosen (1, &bar);
+    EXPECT_FALSE (folders.userFolder.getChildFile ("Gone.vlpreset").exists());
+}
+
+TEST_F (PresetsBarFixture, ButtonShowsTheNameWithAnAsteriskWhileDirty)
+{
+    const auto bright = makePreset (folders.userFolder, "Bright");
+    PresetsBar bar (presets);
+    EXPECT_EQ (buttonText (bar), "Presets...");
+
+    presets.loadPreset (bright);
+    EXPECT_EQ (buttonText (bar), "Bright");
+
+    processor->setPlain ("size", 12.0f);
+    EXPECT_EQ (buttonText (bar), "Bright*");
+
+    presets.saveCurrentPreset();
+    EXPECT_EQ (buttonText (bar), "Bright");
+}
+
+TEST_F (PresetsBarFixture, DirtyNotificationFromAnotherThreadOnlySchedulesTheUpdate)
+{
+    const auto bright = makePreset (folders.userFolder, "Bright");
+    PresetsBar bar (presets);
+    presets.loadPreset (bright);
+    EXPECT_EQ (buttonText (bar), "Bright");
+
+    std::thread automation ([this] { processor->setPlain ("size", 77.0f); });
+    automation.join();
+
+    EXPECT_EQ (bar.getPresetsButton().getButtonText(), "Bright");
+    EXPECT_EQ (buttonText (bar), "Bright*");
+}
+
+TEST_F (PresetsBarFixture, LayoutPutsSquareArrowsAtBothEnds)
+{
+    PresetsBar bar (presets);
+
+    bar.setSize (300, 40);
+    EXPECT_EQ (bar.getPreviousButton().getBounds(), juce::Rectangle<int> (0, 0, 40, 40));
+    EXPECT_EQ (bar.getNextButton().getBounds(), juce::Rectangle<int> (260, 0, 40, 40));
+    EXPECT_EQ (bar.getPresetsButton().getBounds(), juce::Rectangle<int> (40, 0, 220, 40));
+
+    bar.setSize (30, 40);
+    EXPECT_EQ (bar.getPreviousButton().getBounds(), juce::Rectangle<int> (0, 0, 30, 40));
+    EXPECT_EQ (bar.getNextButton().getWidth(), 0);
+    EXPECT_EQ (bar.getPresetsButton().getWidth(), 0);
+
+    EXPECT_TRUE (bar.isOpaque());
+    EXPECT_TRUE (bar.getPresetsButton().getTriggeredOnMouseDown());
+}
+
+TEST_F (PresetsBarFixture, ArrowsPointOutwards)
+{
+    PresetsBar bar (presets);
+    bar.setColour (PresetsBar::backgroundColourId, juce::Colours::black);
+    bar.setSize (300, 40);
+
+    const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
+    novu::test::saveImageArtefact (image, "presets-bar");
+
+    // Where a chevron's middle row is lit, relative to the middle of its lit area: right of it
+    // for an arrow pointing right.
+    const auto tipOffset = [&image] (juce::Rectangle<int> area)
+    {
+        int left = area.getRight(), right = area.getX(), top = area.getBottom(), bottom = area.getY();
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.2f)
+                {
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x);
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
+                }
+
+        const auto middleRow = (top + bottom) / 2;
+        float litSum = 0.0f, litCount = 0.0f;
+
+        for (int x = left; x <= right; ++x)
+            if (image.getPixelAt (x, middleRow).getBrightness() > 0.2f)
+            {
+                litSum += (float) x;
+                litCount += 1.0f;
+            }
+
+        return litSum / juce::jmax (1.0f, litCount) - (float) (left + right) * 0.5f;
+    };
+
+    EXPECT_LT (tipOffset (bar.getPreviousButton().getBounds()), -2.0f);
+    EXPECT_GT (tipOffset (bar.getNextButton().getBounds()), 2.0f);
+}
+
+TEST_F (PresetsBarFixture, OpeningTheMenuReadsTheFoldersAgain)
+{
+    makePreset (folders.factoryFolder, "Hall");
+    PresetsBar bar (presets);
+    bar.setSize (300, 40);
+    ASSERT_EQ (bar.getPresetPaths().size(), 1);
+
+    makePreset (folders.factoryFolder, "Room");
+    bar.buttonClicked (&bar.getPresetsButton());
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    EXPECT_EQ (bar.getPresetPaths().size(), 2);
+}
