@@ -71,6 +71,11 @@ void* calloc (std::size_t count, std::size_t size)
 
 void* realloc (void* block, std::size_t size)
 {
+    // Resizing an existing block releases it as well, so that the difference of the two counts
+    // stays the number of live blocks.
+    if (block != nullptr)
+        AllocationCounter::noteDeallocation();
+
     AllocationCounter::noteAllocation();
     return __libc_realloc (block, size);
 }
