@@ -6,6 +6,7 @@
 #include "NovuLookAndFeel.h"
 #include "ParameterIDs.h"
 #include "support/ImageArtefacts.h"
+#include "support/PeerMouse.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -425,32 +426,23 @@ TEST_F (MainComponentTest, GlowsOverTheFreezeAndSyncSwitchesWhileOn)
 
 TEST_F (MainComponentTest, SizeLabelNarrowsWhileTheMouseIsOverItsSlider)
 {
-    // The real pointer has to be over the slider, so the panel goes on the desktop.
+    // The pointer moves through the window's peer, so the panel goes on the desktop.
     panel->setTopLeftPosition (0, 0);
     panel->addToDesktop (0);
     panel->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
+    novu::test::PeerMouse mouse (*panel);
     const auto fullWidth = panel->sizeSlider.getWidth();
-    auto pointAt = [this] (juce::Component& c) { return c.getScreenBounds().getCentre().toFloat(); };
 
-    // The slider's lower edge, below the label that lies over it and left of its value box.
-    const auto sliderArea = panel->sizeSlider.slider->getScreenBounds();
-    ASSERT_LT (panel->sizeLabel.getScreenBounds().getBottom(), sliderArea.getBottom() - 3);
-    juce::Desktop::setMousePosition ({ sliderArea.getX() + sliderArea.getWidth() / 4, sliderArea.getBottom() - 3 });
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    // The slider's lower edge: below the label that lies over it, left of its value box.
+    const auto slider = panel->getLocalArea (&panel->sizeSlider, panel->sizeSlider.slider->getBounds());
+    ASSERT_LT (panel->sizeLabel.getBottom(), slider.getBottom() - 3);
+    mouse.moveTo ({ (float) (slider.getX() + slider.getWidth() / 4), (float) (slider.getBottom() - 3) });
 
-    if (! panel->sizeSlider.isMouseOverOrDragging (true))
-    {
-        panel->removeFromDesktop();
-        GTEST_SKIP() << "the display does not move the pointer";
-    }
-
+    ASSERT_TRUE (panel->sizeSlider.isMouseOverOrDragging (true));
     EXPECT_EQ (panel->sizeLabel.getWidth(), (int) ((float) fullWidth * 0.7f));
     EXPECT_EQ (panel->diffusionLabel.getWidth(), fullWidth);
 
-    juce::Desktop::setMousePosition (pointAt (panel->highCutSlider).roundToInt());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    mouse.moveTo (panel->highCutSlider.getBounds().getCentre().toFloat());
     EXPECT_EQ (panel->sizeLabel.getWidth(), fullWidth);
 
     panel->removeFromDesktop();
