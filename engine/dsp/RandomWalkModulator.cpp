@@ -12,7 +12,7 @@ RandomWalkModulator::RandomWalkModulator (float startValue)
 void RandomWalkModulator::prepare (double newSampleRate) noexcept
 {
     sampleRate = (float) newSampleRate;
-    samplePeriod = sampleRate > 0.0f ? 1.0f / sampleRate : 0.0f;
+    samplePeriod = sampleRate > 0.0f ? 1.0 / (double) sampleRate : 0.0;
     value.reset (glideSteps());
 }
 
@@ -26,18 +26,18 @@ void RandomWalkModulator::setFrequency (float newFrequency) noexcept
     if (newFrequency == 0.0f)
         return;
 
-    period = 1.0f / newFrequency;
+    period = 1.0 / (double) newFrequency;
     timer = juce::jmin (timer, period);
     value.reset (glideSteps());
 }
 
 int RandomWalkModulator::glideSteps() const noexcept
 {
-    const auto steps = std::floor (period * sampleRate);
+    const auto steps = std::floor (period * (double) sampleRate);
 
     // A negative or absurd rate must not give a negative or overflowing ramp length.
-    if (! (steps > 0.0f))
+    if (! (steps > 0.0))
         return 0;
 
-    return (int) juce::jmin (steps, (float) std::numeric_limits<int>::max() / 2);
+    return (int) juce::jmin (steps, (double) (std::numeric_limits<int>::max() / 2));
 }

@@ -7,7 +7,11 @@
     Once per period (1 / frequency) it draws a new uniform random point and glides there linearly
     over one period, giving a piecewise-linear random walk. Frequency 0 stops it where it is.
     The random sequence and the glide persist across the owner's reset; `prepare` only re-times
-    the glide. */
+    the glide.
+
+    The glide and the timer accumulate in double precision: at the slowest rates a segment lasts
+    millions of samples, and a single-precision step would fall below the resolution of the
+    value (the glide stalls) while the timer's rounding drifts the segments by tens of seconds. */
 class RandomWalkModulator
 {
 public:
@@ -24,9 +28,9 @@ public:
     float getNextValue() noexcept
     {
         if (frequency == 0.0f)
-            return value.getCurrentValue();
+            return (float) value.getCurrentValue();
 
-        if (timer <= 0.0f)
+        if (timer <= 0.0)
         {
             lastDraw = random.nextFloat();
             value.setTargetValue (lastDraw);
@@ -34,7 +38,7 @@ public:
         }
 
         timer -= samplePeriod;
-        return value.getNextValue();
+        return (float) value.getNextValue();
     }
 
     float getFrequency() const noexcept  { return frequency; }
@@ -44,11 +48,11 @@ private:
     int glideSteps() const noexcept;
 
     float sampleRate = 0.0f;
-    float samplePeriod = 0.0f;
+    double samplePeriod = 0.0;   // seconds
     float frequency = 0.0f;
-    float period = 0.0f;
+    double period = 0.0;         // seconds
     float lastDraw;
-    float timer = 0.0f;
+    double timer = 0.0;          // seconds until the next draw
     juce::Random random;
-    juce::LinearSmoothedValue<float> value;
+    juce::LinearSmoothedValue<double> value;
 };

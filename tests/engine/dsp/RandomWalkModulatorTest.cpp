@@ -81,3 +81,46 @@ TEST (RandomWalkModulator, ZeroFrequencyStopsTheWalkWhereItIs)
     for (auto v : run (mod, 10000))
         ASSERT_EQ (v, held);
 }
+
+TEST (RandomWalkModulator, ASlowGlideReachesItsTargetOnTime)
+{
+    // 0.002 Hz at 48 kHz: segments of 500 seconds, 24 million samples each. Every step of such a
+    // glide is far below the resolution of a single-precision value near its target.
+    RandomWalkModulator mod;
+    mod.prepare (sampleRate);
+    mod.setFrequency (0.002f);
+    constexpr double segmentSamples = 500.0 * sampleRate;
+
+    float from = 0.0f;
+    float value = mod.getNextValue();   // draws at once
+    double drawIndex = 0.0;
+
+    for (int segment = 0; segment < 2; ++segment)
+    {
+        const auto target = mod.getLastDraw();
+        const auto start = (long long) drawIndex;
+        float valueHalfWay = 0.0f;
+
+        for (long long n = start + 1;; ++n)
+        {
+            const auto previous = value;
+            value = mod.getNextValue();
+
+            if (n == start + (long long) (segmentSamples / 2))
+                valueHalfWay = value;
+
+            if (mod.getLastDraw() != target)
+            {
+                EXPECT_NEAR ((double) n - drawIndex, segmentSamples, 2.0) << "segment " << segment;
+                EXPECT_NEAR (previous, target, 1.0e-6f) << "segment " << segment;
+                drawIndex = (double) n;
+                break;
+            }
+
+            ASSERT_LT ((double) n - drawIndex, segmentSamples * 1.01) << "no new draw in segment " << segment;
+        }
+
+        EXPECT_NEAR (valueHalfWay, 0.5f * (from + target), 1.0e-4f) << "segment " << segment;
+        from = target;
+    }
+}
