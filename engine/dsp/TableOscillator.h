@@ -29,11 +29,13 @@ public:
         const auto a = entries[k];
         const auto v = a + (entries[k + 1] - a) * (float) (phase - k);
 
+        // Backwards first: a phase a hair below zero plus tableSize rounds to exactly tableSize,
+        // which the upper wrap then brings back to 0 instead of reading past the table.
         phase += increment;
-        while (phase >= tableSize)
-            phase -= tableSize;
         while (phase < 0.0)
             phase += tableSize;
+        while (phase >= tableSize)
+            phase -= tableSize;
 
         return v;
     }
