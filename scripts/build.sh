@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Configures and builds Novu (Release) in build/. Extra arguments go to CMake's configure step.
+# Configures and builds Novu in build/ (Release). Extra arguments go to CMake's configure step.
+# NOVU_BUILD_DIR, NOVU_BUILD_TYPE and NOVU_BUILD_TARGETS (space-separated) override the folder,
+# the build type and the targets (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+build_dir="${NOVU_BUILD_DIR:-build}"
+build_type="${NOVU_BUILD_TYPE:-Release}"
+read -r -a targets <<< "${NOVU_BUILD_TARGETS:-}"
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@"
-cmake --build build --parallel "$(nproc)"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" "$@"
+cmake --build "$build_dir" --parallel "$(nproc)" ${targets[@]+--target "${targets[@]}"}

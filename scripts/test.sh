@@ -1,15 +1,45 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds Novu with its tests and benchmark, and runs every test.
+# Sets up a fresh Debian 12 machine, builds Novu with its tests and benchmark, and runs every test;
+# then builds the tests again under AddressSanitizer+UndefinedBehaviorSanitizer and under
+# ThreadSanitizer and runs them there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 bash scripts/build.sh -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=ON
 
-# The editor tests need a display; one private X server serves the whole run.
-xvfb-run -a -s "-screen 0 1280x800x24" \
-    ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 900
+# The editor tests need a display; one private X server serves each run.
+run_tests() {
+    xvfb-run -a -s "-screen 0 1280x800x24" \
+        ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" --timeout 900
+}
+
+run_tests build
 
 # The benchmark must at least run; its figures are read by people, not checked here.
 build/bench/NovuBench --benchmark_min_time=0.01 >/dev/null
 echo "benchmark ran"
+
+# Sanitizer builds: only the two test executables (and the plug-in they load), optimised lightly
+# with line tables so that reports name files and lines. The long robustness tests scale their
+# work down (NOVU_TEST_WORKLOAD) because instrumented code runs several times slower.
+sanitized_build() {
+    NOVU_BUILD_DIR="$1" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="NovuTests NovuHostTests" \
+        bash scripts/build.sh -DNOVU_SANITIZE="$2" -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=OFF \
+            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+}
+
+suppressions="$PWD/tests/sanitizers"
+export NOVU_TEST_WORKLOAD=0.1
+
+sanitized_build build-asan address
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
+    run_tests build-asan
+
+sanitized_build build-tsan thread
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0" \
+    run_tests build-tsan
+
+echo "sanitizer runs clean"
