@@ -104,7 +104,7 @@ juce::String NovuAudioProcessor::getVersionText() const
     return text;
 }
 
-juce::AudioProcessorEditor* NovuAudioProcessor::createPluginEditor() { return nullptr; }
+vl::pluginCore::PluginEditor* NovuAudioProcessor::createPluginEditor() { return nullptr; }
 
 vl::pluginCore::PluginProcessor* createPluginProcessor()
 {

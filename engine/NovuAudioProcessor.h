@@ -39,7 +39,7 @@ public:
 
     // No editor yet: hosts show their generic parameter view.
     bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createPluginEditor() override;
+    vl::pluginCore::PluginEditor* createPluginEditor() override;
 
 private:
     static void limitInput (juce::AudioBuffer<float>&) noexcept;

@@ -36,3 +36,5 @@
 #include "gui/TooltipDisplayComponent.cpp"
 #include "gui/PluginFooterComponent.cpp"
 #include "gui/PluginHeaderComponent.cpp"
+#include "gui/PluginMoveDetector.cpp"
+#include "gui/PluginEditor.cpp"

@@ -68,3 +68,5 @@
 #include "gui/TooltipDisplayComponent.h"
 #include "gui/PluginFooterComponent.h"
 #include "gui/PluginHeaderComponent.h"
+#include "gui/PluginMoveDetector.h"
+#include "gui/PluginEditor.h"

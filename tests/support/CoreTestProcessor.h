@@ -28,7 +28,7 @@ public:
     int getProductYear() const override { return 2020; }
     bool isBetaVersion() const override { return beta; }
     int getBetaNumber() const override { return betaNumber; }
-    juce::AudioProcessorEditor* createPluginEditor() override { return nullptr; }
+    vl::pluginCore::PluginEditor* createPluginEditor() override { return nullptr; }
 
     /** Sets a parameter from its plain (unnormalised) value, as a host or the editor would. */
     void setPlain (const juce::String& id, float value);

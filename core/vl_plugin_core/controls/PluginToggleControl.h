@@ -28,6 +28,7 @@ public:
 
     juce::Button& getButton() const noexcept { return *button; }
     bool isAttached() const noexcept { return attachment != nullptr; }
+    const juce::String& getParameterID() const noexcept { return parameterID; }
 
     void resized() override;
 

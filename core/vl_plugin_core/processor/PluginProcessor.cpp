@@ -134,7 +134,13 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return createPluginEditor();
+    // The editor's first size needs the product's sizing hooks, so it comes after construction.
+    auto* editor = createPluginEditor();
+
+    if (editor != nullptr)
+        editor->initialise();
+
+    return editor;
 }
 
 //==============================================================================

@@ -11,6 +11,8 @@ namespace vl::pluginCore
     The plug-in entry point constructs the product's processor through createPluginProcessor() and
     then calls addParameterListeners() once.
 */
+class PluginEditor;
+
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener
 {
@@ -58,7 +60,7 @@ public:
     virtual bool isBetaVersion() const { return false; }
     virtual int getBetaNumber() const { return 0; }
     /** Constructs the product's editor (ownership to the caller); null when the product has none. */
-    virtual juce::AudioProcessorEditor* createPluginEditor() = 0;
+    virtual PluginEditor* createPluginEditor() = 0;
     /** The state document: root element, remembered editor size and the "PARAMS" child. */
     virtual std::unique_ptr<juce::XmlElement> createStateXml();
     /** Applies a state document of this plug-in; the locked parameters keep their values. */

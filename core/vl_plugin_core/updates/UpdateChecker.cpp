@@ -1,5 +1,10 @@
 namespace vl::pluginCore
 {
+UpdateChecker::UpdateChecker (PluginProcessor& processor)
+    : UpdateChecker (processor.getVersionString())
+{
+}
+
 UpdateChecker::UpdateChecker (const juce::String& currentVersionText)
     : juce::Thread (threadName),
       currentVersion (parseVersion (currentVersionText))

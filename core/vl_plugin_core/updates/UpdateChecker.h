@@ -33,6 +33,9 @@ public:
     /** Replies are a few lines of text; anything longer than this is not a reply of the server. */
     static constexpr size_t maxReplyBytes = 1 << 20;
 
+    /** Compares the server's version with the processor's (which is not kept). */
+    explicit UpdateChecker (PluginProcessor&);
+
     /** The running version, as the processor writes it ("1.0.4", "1.1.0 beta 2"). */
     explicit UpdateChecker (const juce::String& currentVersionText);
 

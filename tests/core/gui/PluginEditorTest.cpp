@@ -1,0 +1,390 @@
+// The editor base: first size, display rules, size memory, the update-check schedule, the
+// change-log panel, parameter lookup and the shared look-and-feel.
+
+#include "support/CoreTestProcessor.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ScopedDataRoot.h"
+#include "support/SyntheticMouse.h"
+
+#include <gtest/gtest.h>
+
+using vl::pluginCore::PluginEditor;
+using vl::pluginCore::SettingsStore;
+using novu::test::LoopbackHttpServer;
+
+namespace
+{
+constexpr juce::int64 dayMs = 86400000;
+constexpr juce::int64 hourMs = 3600000;
+
+/** A product on the test processor whose update server the test chooses. */
+struct UpdatingProcessor : novu::test::CoreTestProcessor
+{
+    UpdatingProcessor() { addParameterListeners(); }
+    juce::String getUpdateUrl() const override { return updateUrl; }
+    vl::pluginCore::PluginEditor* createPluginEditor() override { return makeEditor ? makeEditor() : nullptr; }
+
+    juce::String updateUrl;
+    std::function<vl::pluginCore::PluginEditor*()> makeEditor;
+};
+
+/** A product editor with the product's limits and ratio, on a display the test chooses. */
+struct TestEditor : PluginEditor
+{
+    TestEditor (vl::pluginCore::PluginProcessor& p, juce::Rectangle<int> area)
+        : PluginEditor (p), userArea (area) {}
+
+    SizeLimits getSizeLimits() const override { return { 200, 200, 10000, 10000 }; }
+    double getAspectRatio() const override { return 2.3; }
+    juce::Rectangle<int> getDisplayUserArea() const override { return userArea; }
+
+    juce::Rectangle<int> userArea;
+};
+
+const juce::Rectangle<int> largeDisplay { 0, 0, 1920, 1080 };
+
+struct EditorFixture : ::testing::Test
+{
+    novu::test::ScopedDataRoot dataRoot;
+    std::unique_ptr<UpdatingProcessor> processor = std::make_unique<UpdatingProcessor>();
+    juce::SharedResourcePointer<SettingsStore> settings;
+
+    void SetUp() override
+    {
+        // Nothing goes online unless a test asks for it.
+        setSetting (SettingsStore::lastVersionCheckId, juce::String (juce::Time::currentTimeMillis()));
+    }
+
+    void setSetting (const juce::Identifier& key, const juce::String& value)
+    {
+        settings->settingsTree.setProperty (key, value, nullptr);
+    }
+
+    juce::String getSetting (const juce::Identifier& key)
+    {
+        return settings->settingsTree.getProperty (key).toString();
+    }
+
+    std::unique_ptr<TestEditor> openEditor (juce::Rectangle<int> area = largeDisplay)
+    {
+        auto editor = std::make_unique<TestEditor> (*processor, area);
+        editor->initialise();
+        return editor;
+    }
+
+    /** Lets the checker's current run finish and hands its result to the editor. */
+    static void finishRun (PluginEditor& editor)
+    {
+        auto& checker = editor.getUpdateChecker();
+        ASSERT_TRUE (checker.waitForThreadToExit (30000));
+        checker.handleUpdateNowIfNeeded();
+    }
+};
+} // namespace
+
+TEST_F (EditorFixture, FirstOpeningIs1050By457)
+{
+    auto editor = openEditor();
+    EXPECT_EQ (editor->getWidth(), 1050);
+    EXPECT_EQ (editor->getHeight(), 457);
+    EXPECT_EQ (processor->editorWidth, 1050);
+    EXPECT_EQ (processor->editorHeight, 457);
+
+    // The host's first sizing is not a user resize: the settings keep no size.
+    EXPECT_FALSE (settings->settingsTree.hasProperty (SettingsStore::defaultWidthKey));
+
+    EXPECT_EQ (editor->getChangeLogComponent().getBounds(), editor->getLocalBounds());
+    EXPECT_FALSE (editor->getChangeLogComponent().isVisible());
+    EXPECT_EQ (editor->getResizerSize(), 23);
+    EXPECT_EQ (editor->getCornerResizer().getBounds(), juce::Rectangle<int> (1027, 434, 23, 23));
+
+    auto* lookAndFeel = dynamic_cast<vl::pluginCore::LookAndFeel*> (&editor->getLookAndFeel());
+    ASSERT_NE (lookAndFeel, nullptr);
+    EXPECT_EQ (lookAndFeel->editorWidth, 1050);
+    EXPECT_EQ (lookAndFeel->editorHeight, 457);
+}
+
+TEST_F (EditorFixture, StoredSizesAndTheirFallbacks)
+{
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        int expectedWidth, expectedHeight;
+    } cases[] = {
+        { "0",   "0",   1050, 457 },
+        { "-5",  "-5",  1050, 457 },
+        { "abc", "x",   1050, 457 },
+        { "",    "",    1050, 457 },
+        { "800", "400", 800,  348 }, // the ratio is applied to the stored size
+        { "920", "400", 920,  400 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + c.height);
+        processor->editorWidth = processor->editorHeight = -1;
+        setSetting (SettingsStore::defaultWidthKey, c.width);
+        setSetting (SettingsStore::defaultHeightKey, c.height);
+
+        auto editor = openEditor();
+        EXPECT_EQ (editor->getWidth(), c.expectedWidth);
+        EXPECT_EQ (editor->getHeight(), c.expectedHeight);
+    }
+
+    // A size the processor remembers (the host state's) wins over the settings.
+    processor->editorWidth = 690;
+    processor->editorHeight = 300;
+    auto editor = openEditor();
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 690, 300));
+}
+
+TEST_F (EditorFixture, DisplayRulesKeepTheEditorOnScreen)
+{
+    struct Case
+    {
+        juce::Rectangle<int> area;
+        juce::Rectangle<int> expected;
+        int maximumHeight;
+    } cases[] = {
+        { { 0, 0, 800, 1080 },  { 0, 0, 790, 343 },  990 },  // too wide: area width - 10, height from the ratio
+        { { 0, 0, 1920, 400 },  { 0, 0, 690, 300 },  310 },  // too tall: area height - 100, width from the ratio
+        { { 0, 0, 1050, 900 },  { 0, 0, 1050, 457 }, 810 },  // just fits
+        { {},                   { 0, 0, 1050, 457 }, 10000 }, // no display known: no rules
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.area.toString());
+        processor->editorWidth = processor->editorHeight = -1;
+        auto editor = openEditor (c.area);
+        EXPECT_EQ (editor->getBounds(), c.expected);
+
+        // The limits of the display reach the constrainer with the next resize.
+        editor->setSize (460, 200);
+        EXPECT_EQ (editor->getBoundsConstrainer().getMaximumHeight(), c.maximumHeight);
+    }
+}
+
+TEST_F (EditorFixture, HostResizesChangeOnlyTheProcessorsMemory)
+{
+    auto editor = openEditor();
+    editor->setSize (920, 400);
+
+    EXPECT_EQ (processor->editorWidth, 920);
+    EXPECT_EQ (processor->editorHeight, 400);
+    EXPECT_FALSE (settings->settingsTree.hasProperty (SettingsStore::defaultWidthKey));
+    EXPECT_FALSE (settings->settingsTree.hasProperty (SettingsStore::defaultHeightKey));
+}
+
+TEST_F (EditorFixture, ResizesWithThePointerOnTheCornerAreRememberedInTheSettings)
+{
+    auto editor = openEditor();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->setTopLeftPosition (0, 0);
+
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // Mouse events as the window system delivers them: onto the corner, then a drag inwards.
+    auto time = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::Point<float> position, juce::ModifierKeys buttons)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
+    };
+
+    const auto corner = editor->getCornerResizer().getBounds().getCentre().toFloat();
+    send (corner, {});
+    ASSERT_TRUE (editor->getCornerResizer().isMouseOverOrDragging());
+
+    send (corner, novu::test::leftButton);
+    send (corner - juce::Point<float> (60.0f, 26.0f), novu::test::leftButton);
+    send (corner - juce::Point<float> (130.0f, 57.0f), novu::test::leftButton);
+    send (corner - juce::Point<float> (130.0f, 57.0f), {});
+
+    EXPECT_LT (editor->getWidth(), 1050);
+    EXPECT_EQ (getSetting (SettingsStore::defaultWidthKey), juce::String (editor->getWidth()));
+    EXPECT_EQ (getSetting (SettingsStore::defaultHeightKey), juce::String (editor->getHeight()));
+    EXPECT_EQ (processor->editorWidth, editor->getWidth());
+    EXPECT_EQ (processor->editorHeight, editor->getHeight());
+
+    // Away from the corner, a host resize leaves the settings alone again.
+    send ({ 10.0f, 10.0f }, {});
+    const auto stored = getSetting (SettingsStore::defaultWidthKey);
+    editor->setSize (690, 300);
+    EXPECT_EQ (getSetting (SettingsStore::defaultWidthKey), stored);
+    EXPECT_EQ (processor->editorWidth, 690);
+
+    editor->removeFromDesktop();
+}
+
+TEST_F (EditorFixture, VersionCheckRunsOnceADayAgainstTheServer)
+{
+    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "winVersion:1.0.4;winReleaseDate:5"; return r; }());
+    processor->updateUrl = server.getUrl();
+
+    struct Case
+    {
+        const char* description;
+        juce::int64 lastCheckAgo;
+        const char* checkForUpdates;
+        bool beta;
+        bool checks;
+    } cases[] = {
+        { "checked a minute short of a day ago", dayMs - 60000, "1", false, false },
+        { "checked a day ago",                   dayMs,         "1", false, true },
+        { "never checked",                       -1,            "1", false, true },
+        { "checks switched off",                 dayMs,         "0", false, false },
+        { "checks switched to a foreign value",  dayMs,         "yes", false, false },
+        { "a beta version",                      dayMs,         "1", true,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        const auto before = server.getRequestedPaths().size();
+        const auto now = juce::Time::currentTimeMillis();
+
+        if (c.lastCheckAgo < 0)
+            settings->settingsTree.removeProperty (SettingsStore::lastVersionCheckId, nullptr);
+        else
+            setSetting (SettingsStore::lastVersionCheckId, juce::String (now - c.lastCheckAgo));
+
+        setSetting (SettingsStore::checkForUpdatesId, c.checkForUpdates);
+        processor->beta = c.beta;
+
+        auto editor = openEditor();
+        EXPECT_EQ (editor->getUpdateChecker().isThreadRunning() || server.getRequestedPaths().size() > before, c.checks);
+        finishRun (*editor);
+
+        EXPECT_EQ (server.getRequestedPaths().size() - before, c.checks ? 1 : 0);
+
+        if (c.checks)
+        {
+            EXPECT_EQ (server.getRequestedPaths().getReference (before), "/updates/lastVersion.php");
+            EXPECT_GE (getSetting (SettingsStore::lastVersionCheckId).getLargeIntValue(), now);
+        }
+    }
+}
+
+TEST_F (EditorFixture, ChangeLogIsFetchedForFreshReleasesOrAfterAWeek)
+{
+    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "1.0.5: longer tails"; return r; }());
+    processor->updateUrl = server.getUrl();
+
+    struct Case
+    {
+        const char* description;
+        bool newer;
+        juce::int64 releasedAgo;
+        juce::int64 changeLogShownAgo;
+        bool fetches;
+    } cases[] = {
+        { "released 2 hours ago, shown yesterday", true,  2 * hourMs, dayMs,     true },
+        { "released 3 days ago, shown yesterday",  true,  3 * dayMs,  dayMs,     false },
+        { "released 3 days ago, shown 8 days ago", true,  3 * dayMs,  8 * dayMs, true },
+        { "not newer",                             false, 2 * hourMs, 8 * dayMs, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        const auto now = juce::Time::currentTimeMillis();
+        setSetting (SettingsStore::lastChangeLogTimeId, juce::String (now - c.changeLogShownAgo));
+        const auto before = server.getRequestedPaths().size();
+
+        auto editor = openEditor();
+        editor->versionCheckFinished (editor->getUpdateChecker(), c.newer, now - c.releasedAgo);
+        finishRun (*editor);
+
+        EXPECT_EQ (server.getRequestedPaths().size() - before, c.fetches ? 1 : 0);
+        EXPECT_EQ (editor->getChangeLogComponent().isVisible(), c.fetches);
+        EXPECT_GE (getSetting (SettingsStore::lastVersionCheckId).getLargeIntValue(), now);
+        EXPECT_EQ (getSetting (SettingsStore::lastChangeLogTimeId).getLargeIntValue() >= now, c.fetches);
+
+        if (c.fetches)
+        {
+            EXPECT_EQ (server.getRequestedPaths().getReference (before), "/updates/changeLogWin.php");
+            EXPECT_EQ (editor->getChangeLogComponent().getChangeLogDisplay().textEditor.getText(), "1.0.5: longer tails");
+        }
+    }
+}
+
+TEST_F (EditorFixture, EmptyChangeLogKeepsThePanelHidden)
+{
+    auto editor = openEditor();
+    editor->changeLogReceived (editor->getUpdateChecker(), {});
+    EXPECT_FALSE (editor->getChangeLogComponent().isVisible());
+}
+
+TEST_F (EditorFixture, ChangeLogPanelIsModalWithinTheEditor)
+{
+    auto editor = openEditor();
+    juce::Component control, disabledBefore;
+    editor->addAndMakeVisible (control);
+    editor->addAndMakeVisible (disabledBefore);
+    disabledBefore.setEnabled (false);
+
+    editor->changeLogReceived (editor->getUpdateChecker(), "1.0.5: longer tails");
+    auto& panel = editor->getChangeLogComponent();
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_TRUE (panel.isEnabled());
+    EXPECT_FALSE (control.isEnabled());
+    EXPECT_FALSE (editor->getCornerResizer().isEnabled());
+
+    panel.getCloseButton().onClick();
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_TRUE (control.isEnabled());
+    EXPECT_TRUE (disabledBefore.isEnabled());
+    EXPECT_TRUE (editor->getCornerResizer().isEnabled());
+}
+
+TEST_F (EditorFixture, ControlsLeadTheHostToTheirParameters)
+{
+    auto editor = openEditor();
+    vl::pluginCore::PluginSliderControl size (processor->parameters, "size", juce::Slider::RotaryHorizontalVerticalDrag, "Size");
+    vl::pluginCore::PluginToggleControl freeze (processor->parameters, "freeze", "Freeze", "off", "on");
+    juce::Component byId, unknown, inner;
+    byId.setComponentID ("dry");
+    unknown.setComponentID ("nothing");
+    size.addAndMakeVisible (inner);
+
+    const auto indexOf = [&] (const juce::String& id) { return processor->parameters.getParameter (id)->getParameterIndex(); };
+
+    EXPECT_EQ (editor->getControlParameterIndex (*size.slider), indexOf ("size"));
+    EXPECT_EQ (editor->getControlParameterIndex (inner), indexOf ("size"));
+    EXPECT_EQ (editor->getControlParameterIndex (freeze.getButton()), indexOf ("freeze"));
+    EXPECT_EQ (editor->getControlParameterIndex (byId), indexOf ("dry"));
+    EXPECT_EQ (editor->getControlParameterIndex (unknown), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (size), -1); // the control itself is not its own ancestor
+}
+
+TEST_F (EditorFixture, TwoEditorsShareOneLookAndFeel)
+{
+    auto first = openEditor();
+    auto otherProcessor = std::make_unique<UpdatingProcessor>();
+    auto second = std::make_unique<TestEditor> (*otherProcessor, largeDisplay);
+    second->initialise();
+
+    auto& shared = juce::LookAndFeel::getDefaultLookAndFeel();
+    EXPECT_NE (dynamic_cast<vl::pluginCore::LookAndFeel*> (&shared), nullptr);
+    EXPECT_EQ (&first->getLookAndFeel(), &shared);
+    EXPECT_EQ (&second->getLookAndFeel(), &shared);
+
+    first.reset();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &shared);
+
+    second.reset();
+    EXPECT_EQ (dynamic_cast<vl::pluginCore::LookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+}
+
+TEST_F (EditorFixture, ProcessorCreatesAndInitialisesTheEditor)
+{
+    processor->makeEditor = [this] { return new TestEditor (*processor, largeDisplay); };
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1050);
+    EXPECT_EQ (editor->getHeight(), 457);
+}
