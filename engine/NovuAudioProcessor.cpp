@@ -1,5 +1,6 @@
 #include "NovuAudioProcessor.h"
 
+#include "NovuAudioProcessorEditor.h"
 #include "NovuPresetFolders.h"
 #include "ParameterIDs.h"
 #include "Parameters.h"
@@ -104,7 +105,7 @@ juce::String NovuAudioProcessor::getVersionText() const
     return text;
 }
 
-vl::pluginCore::PluginEditor* NovuAudioProcessor::createPluginEditor() { return nullptr; }
+vl::pluginCore::PluginEditor* NovuAudioProcessor::createPluginEditor() { return new NovuAudioProcessorEditor (*this); }
 
 vl::pluginCore::PluginProcessor* createPluginProcessor()
 {

@@ -37,8 +37,7 @@ public:
     int getProductYear() const override;
     juce::String getVersionText() const override;
 
-    // No editor yet: hosts show their generic parameter view.
-    bool hasEditor() const override { return false; }
+    bool hasEditor() const override { return true; }
     vl::pluginCore::PluginEditor* createPluginEditor() override;
 
 private:

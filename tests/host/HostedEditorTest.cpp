@@ -1,0 +1,125 @@
+// Novu's editor in a real host window: the VST3 loaded as a DAW loads it, its editor opened and
+// closed again and again, with the audio still running afterwards.
+
+#include "support/HostedNovu.h"
+#include "support/HostedNovuSession.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+namespace
+{
+/** A host's plug-in window: a plain top-level component holding the editor. */
+struct HostWindow : juce::Component
+{
+    explicit HostWindow (juce::AudioProcessorEditor& editorToShow) : editor (editorToShow)
+    {
+        addAndMakeVisible (editor);
+        setSize (juce::jmax (1, editor.getWidth()), juce::jmax (1, editor.getHeight()));
+        setTopLeftPosition (10, 10);
+        addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        setVisible (true);
+    }
+
+    ~HostWindow() override { removeChildComponent (&editor); }
+
+    juce::AudioProcessorEditor& editor;
+};
+
+void runMessageLoopFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** Bytes of heap in use by the whole process, every thread included (the plug-in's message
+    thread frees some of what the host thread allocates). */
+std::int64_t heapBytesInUse()
+{
+    return (std::int64_t) mallinfo2().uordblks;
+}
+
+float peakOf (const juce::AudioBuffer<float>& buffer)
+{
+    return buffer.getMagnitude (0, buffer.getNumSamples());
+}
+} // namespace
+
+TEST (HostedEditor, OpensInAHostWindowWithTheProductSize)
+{
+    auto plugin = novu::test::loadHostedNovu();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        HostWindow window (*editor);
+        runMessageLoopFor (300);
+
+        EXPECT_TRUE (window.isShowing());
+        EXPECT_GE (editor->getWidth(), 460);
+        EXPECT_GE (editor->getHeight(), 200);
+        EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 2.3, 0.02);
+    }
+    editor.reset();
+}
+
+TEST (HostedEditor, OpeningAndClosingTwoHundredTimesLeavesThePluginWorking)
+{
+    auto plugin = novu::test::loadHostedNovu();
+    ASSERT_NE (plugin, nullptr);
+    novu::test::HostedNovuSession session (*plugin);
+    session.prepare (48000.0, 512);
+
+    auto openAndClose = [&] (bool show)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        if (show)
+        {
+            HostWindow window (*editor);
+            runMessageLoopFor (30);
+        }
+        editor.reset();
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    };
+
+    for (int i = 0; i < 3; ++i)
+        openAndClose (true);
+
+    // What one open editor holds, for scale.
+    std::int64_t editorBytes = 0;
+    {
+        const auto before = heapBytesInUse();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        editorBytes = heapBytesInUse() - before;
+    }
+    ASSERT_GT (editorBytes, 0);
+
+    runMessageLoopFor (100);
+    const auto heapBefore = heapBytesInUse();
+    for (int i = 0; i < 200; ++i)
+    {
+        // Every tenth opening is shown in a window; the others are created and deleted at once, as
+        // hosts do while scanning or restoring a session.
+        openAndClose (i % 10 == 0);
+        if (HasFatalFailure())
+            return;
+    }
+    runMessageLoopFor (100);
+    const auto growth = heapBytesInUse() - heapBefore;
+    // Less than one editor's worth: not a single editor, look-and-feel or panel was left behind
+    // (caches of the framework account for the little that stays).
+    EXPECT_LT (growth, editorBytes) << "one editor holds " << editorBytes << " bytes";
+
+    // The audio still runs.
+    auto& block = session.nextBlock (512);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 512; ++i)
+            block.setSample (channel, i, 0.5f * std::sin ((float) i * 0.07f));
+    const auto& out = session.process();
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (out.getSample (channel, i)));
+    EXPECT_GT (peakOf (out), 0.0f);
+}
