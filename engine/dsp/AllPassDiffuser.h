@@ -4,6 +4,7 @@
 #include "RandomWalkModulator.h"
 
 #include <array>
+#include <utility>
 #include <cmath>
 
 /** Seven all-pass stages per channel with slowly drifting delays.
@@ -57,20 +58,7 @@ public:
         if (modulatorsRunning || modDepth != appliedModDepth)
         {
             appliedModDepth = modDepth;
-
-            for (int i = numStages - 1; i >= 0; --i)
-            {
-                const auto s = modulators[(size_t) i].getNextValue() * modDepth;
-                if (s != spread[(size_t) i])
-                {
-                    spread[(size_t) i] = s;
-
-                    // A slow walk moves 1 - spread by less than its rounding step on most
-                    // samples; the delays only change when it does.
-                    if (1.0f - s != keptLength[(size_t) i])
-                        setStageDelays ((size_t) i);
-                }
-            }
+            stepModulators (std::make_index_sequence<numStages>());
         }
 
         // Both channels of a stage step together, as the two lanes of one pair.
@@ -99,6 +87,27 @@ public:
 private:
     void grow();
     void setGains() noexcept;
+
+    template <size_t... stage>
+    void stepModulators (std::index_sequence<stage...>) noexcept
+    {
+        // Unrolled: seven independent walks, interleaved by the compiler.
+        (stepModulator<stage>(), ...);
+    }
+
+    template <size_t i>
+    void stepModulator() noexcept
+    {
+        const auto s = modulators[i].getNextValue() * modDepth;
+
+        // A slow walk moves 1 - spread by less than its rounding step on most samples; the
+        // delays only change when it does.
+        if (1.0f - s != keptLength[i])
+        {
+            spread[i] = s;
+            setStageDelays (i);
+        }
+    }
 
     void setStageDelays (size_t i) noexcept
     {
