@@ -1,6 +1,7 @@
 #include "TableOscillator.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -16,14 +17,26 @@ float fractionalPart (float cycles) noexcept
 }
 } // namespace
 
+const float* TableOscillator::sharedTable()
+{
+    // Built on first use; the initialisation of a function-local static is thread-safe.
+    static const std::vector<float> entries = []
+    {
+        std::vector<float> t ((size_t) tableSize + 1);
+        for (int i = 0; i < tableSize; ++i)
+            t[(size_t) i] = std::sin ((float) i * twoPiOverTableSize);
+
+        t[(size_t) tableSize] = t[0];
+        return t;
+    }();
+
+    return entries.data();
+}
+
 TableOscillator::TableOscillator (float startPhaseInCycles)
-    : table ((size_t) tableSize + 1),
+    : table (sharedTable()),
       startPhase (std::isfinite (startPhaseInCycles) ? startPhaseInCycles : 0.0f)
 {
-    for (int i = 0; i < tableSize; ++i)
-        table[(size_t) i] = std::sin ((float) i * twoPiOverTableSize);
-
-    table[(size_t) tableSize] = table[0];
     restart();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <vector>
 
 /** A sine oscillator reading one cycle from a table with linear interpolation.
 
@@ -25,7 +24,7 @@ public:
     float getNextValue() noexcept
     {
         const auto k = (int) phase;
-        const auto* entries = table.data();
+        const auto* entries = table;
         const auto a = entries[k];
         const auto v = a + (entries[k + 1] - a) * (float) (phase - k);
 
@@ -46,7 +45,11 @@ public:
 private:
     void updateIncrement() noexcept;
 
-    std::vector<float> table;   // one cycle plus a guard copy of entry 0
+    /** One sine cycle plus a guard copy of entry 0, built once and shared by every oscillator of
+        the process (read-only; a table per oscillator would only crowd the caches). */
+    static const float* sharedTable();
+
+    const float* table;
     float startPhase;
     double phase = 0.0;
     double increment = 0.0;
