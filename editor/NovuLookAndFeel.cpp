@@ -7,9 +7,6 @@ namespace
 constexpr juce::uint32 surfaceArgb = 0xff3a3a3a;
 constexpr float accentBrightening = 0.4f;
 
-// Colour ids of the core library's components that this look gives its own values.
-constexpr int headerBackgroundColourId = 0x0c324433;
-constexpr int presetsBarBackgroundColourId = 0x00c19910;
 
 // Drop shadows
 constexpr float controlShadowAlpha = 0.2f;
@@ -23,6 +20,7 @@ constexpr float iconShadowAlphaOff = 0.4f;
 constexpr float buttonInset = 2.0f;
 constexpr float buttonCornerSize = 6.0f;
 constexpr float buttonOutlineContrast = 0.1f;
+constexpr float headerButtonOutlineContrast = 0.02f; // the header's dark strip needs only a hint of an edge
 constexpr float disabledDarkening = 0.4f;
 constexpr float idleButtonTextDarkening = 0.1f;
 constexpr float tickBoxProportion = 0.7f;
@@ -159,8 +157,8 @@ NovuLookAndFeel::NovuLookAndFeel()
     setColour (vl::pluginCore::TooltipDisplayComponent::textColourId, white.darker (0.4f));
     setColour (vl::pluginCore::TooltipDisplayComponent::highlightColourId, white.brighter (0.4f));
     setColour (vl::pluginCore::TooltipDisplayComponent::idleTextColourId, juce::Colours::lightcoral);
-    setColour (headerBackgroundColourId, baseColour.darker (0.05f));
-    setColour (presetsBarBackgroundColourId, baseColour.darker (0.05f));
+    setColour (vl::pluginCore::PluginHeaderComponent::backgroundColourId, baseColour.darker (0.05f));
+    setColour (vl::pluginCore::PresetsBar::backgroundColourId, baseColour.darker (0.05f));
     setColour (vl::pluginCore::PluginFooterComponent::backgroundColourId, baseColour.darker (0.05f));
 }
 
@@ -236,7 +234,8 @@ void NovuLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& but
     // Hover shows through the shadow offset, so only a pressed button loses its outline.
     if (! shouldDrawButtonAsDown)
     {
-        g.setColour (backgroundColour.contrasting (buttonOutlineContrast));
+        const auto inHeader = button.findParentComponentOfClass<vl::pluginCore::PluginHeaderComponent>() != nullptr;
+        g.setColour (backgroundColour.contrasting (inHeader ? headerButtonOutlineContrast : buttonOutlineContrast));
         g.drawRoundedRectangle (buttonInset + 0.5f, buttonInset + 0.5f, juce::jmax (w - 2 * buttonInset - 1, 0.0f),
                                 juce::jmax (h - 2 * buttonInset - 1, 0.0f), buttonCornerSize, 1.0f);
     }

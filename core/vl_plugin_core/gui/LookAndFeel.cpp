@@ -3,10 +3,6 @@ namespace vl::pluginCore
 
 namespace
 {
-// Colour ids of the core library's own components (each the member constant of that component).
-constexpr int headerBackgroundColourId = 0x0c324433;        // PluginHeaderComponent
-constexpr int presetsBarBackgroundColourId = 0x00c19910;    // PresetsBar
-
 constexpr juce::uint32 panelColour = 0xff111111;
 constexpr float footerTextContrast = 0.7f;
 
@@ -18,6 +14,8 @@ constexpr float tooltipLabelFontProportion = 0.6f;
 
 constexpr float fittedButtonFontProportion = 0.9f;
 constexpr float maximumButtonFontProportion = 0.7f;
+constexpr float headerButtonFontProportion = 0.8f;
+constexpr float smallestHeaderButtonFont = 8.0f;
 
 constexpr int coreCaretWidth = 1;
 } // namespace
@@ -38,10 +36,10 @@ LookAndFeel::LookAndFeel()
     setColour (TooltipDisplayComponent::idleTextColourId, juce::Colours::lightcoral);
     setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
     setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
-    setColour (headerBackgroundColourId, juce::Colour (panelColour));
+    setColour (PluginHeaderComponent::backgroundColourId, juce::Colour (panelColour));
     setColour (PluginFooterComponent::backgroundColourId, juce::Colour (panelColour));
     setColour (PluginFooterComponent::textColourId, juce::Colour (panelColour).contrasting (footerTextContrast));
-    setColour (presetsBarBackgroundColourId, juce::Colour (panelColour));
+    setColour (PresetsBar::backgroundColourId, juce::Colour (panelColour));
 
     plainFont = regularFont;
     emphasisedFont = semiBoldFont;
@@ -110,6 +108,10 @@ void LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {
     const auto height = (float) buttonHeight;
+
+    // The header's buttons are short: their text fills them rather than fitting the width.
+    if (button.findParentComponentOfClass<PluginHeaderComponent>() != nullptr)
+        return plainFont.withHeight (juce::jmax (height * headerButtonFontProportion, smallestHeaderButtonFont));
 
     const auto fit = getFontHeightToFit (plainFont, button.getWidth(), buttonHeight, button.getButtonText());
     return plainFont.withHeight (juce::jmin ((float) fit * fittedButtonFontProportion, height * maximumButtonFontProportion));

@@ -118,3 +118,24 @@ TEST_F (HeaderFixture, IconColoursContrastWithTheBackground)
     EXPECT_EQ (fillOf (header.getProductLogoButton().getNormalImage()), background.contrasting (0.8f));
     EXPECT_TRUE (header.isOpaque());
 }
+
+TEST_F (HeaderFixture, TextButtonsInsideTheHeaderFillTheirHeight)
+{
+    vl::pluginCore::LookAndFeel lookAndFeel;
+    PluginHeaderComponent header (processor->presetsManager, &processor->undoManager);
+    juce::TextButton button ("Presets...");
+    header.addAndMakeVisible (button);
+
+    struct Case
+    {
+        int height;
+        float fontHeight;
+    };
+    const Case cases[] = { { 30, 24.0f }, { 5, 8.0f } };
+
+    for (const auto& c : cases)
+    {
+        button.setBounds (0, 0, 20, c.height); // too narrow for the text: the header rule does not fit widths
+        EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, c.height).getHeight(), c.fontHeight) << c.height;
+    }
+}
