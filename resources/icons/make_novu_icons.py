@@ -81,7 +81,7 @@ def reverse_icon():
     return s
 
 
-# --- Freeze: two six-armed snowflakes side by side -------------------------------------------------
+# --- Freeze: a six-armed snowflake with a short bar to its right -------------------------------------------------
 def snowflake(shape, cx, cy, radius, half_width, branch_at, branch_length):
     a = half_width
     sin60, cos60 = math.sin(math.pi / 3), 0.5
@@ -136,12 +136,28 @@ def snowflake(shape, cx, cy, radius, half_width, branch_at, branch_length):
                 shape.line(*to_xy(arm, corner_u, a))
 
 
+def rounded_bar(shape, x0, x1, cy, half_height):
+    """A horizontal bar with round ends, as one closed sub-path."""
+    r, k = half_height, KAPPA * half_height
+    shape.move(x0 + r, cy - r)
+    shape.line(x1 - r, cy - r)
+    shape.cubic(x1 - r + k, cy - r, x1, cy - k, x1, cy)
+    shape.cubic(x1, cy + k, x1 - r + k, cy + r, x1 - r, cy + r)
+    shape.line(x0 + r, cy + r)
+    shape.cubic(x0 + r - k, cy + r, x0, cy + k, x0, cy)
+    shape.cubic(x0, cy - k, x0 + r - k, cy - r, x0 + r, cy - r)
+
+
 def freeze_icon():
     s = Shape()
     radius, half_width = 21.0, 1.9
     half_span = (radius - half_width) * math.sin(math.pi / 3) + half_width
-    for cx in (half_span, 3 * half_span + 3.0):
-        snowflake(s, cx, radius, radius, half_width, 0.52 * radius, 0.27 * radius)
+    snowflake(s, half_span, radius, radius, half_width, 0.52 * radius, 0.27 * radius)
+    # the bar to the right of the flake, level with its centre; it ends where the icon's box does,
+    # so that fitting the shape into that box scales both directions alike
+    box_aspect = (249.0 - 175.29) / (412.27 - 369.61)
+    bar_start = 2 * half_span + 4.0
+    rounded_bar(s, bar_start, 2 * radius * box_aspect, radius, 1.6 * half_width)
     return s
 
 
@@ -207,7 +223,7 @@ def product_logo():
 
 SHAPES = [
     ("reverseIcon", "the reverse switch: an arrow pointing back", reverse_icon(), (155.0, 173.0, 297.52, 313.52)),
-    ("freezeIcon", "the freeze switch: two snowflakes", freeze_icon(), (175.29, 249.0, 369.61, 412.27)),
+    ("freezeIcon", "the freeze switch: a snowflake and a short bar", freeze_icon(), (175.29, 249.0, 369.61, 412.27)),
     ("productLogo", "the product logo: the word novu", product_logo(), (388.45, 504.74, 121.45, 172.56)),
 ]
 
