@@ -9,7 +9,7 @@ Run from anywhere: python3 resources/icons/make_core_icons.py
 import math
 from pathlib import Path
 
-from make_novu_icons import KAPPA, Shape, arc_quarter, arc_quarter_ccw, ellipse
+from make_novu_icons import KAPPA, Shape, arc_quarter, arc_quarter_ccw, byte_array_definition, ellipse
 
 DEG = math.pi / 180
 
@@ -195,14 +195,7 @@ def main():
              "namespace vl::pluginCore::iconPathData",
              "{"]
     for name, description, shape, box in SHAPES:
-        data = shape.fitted(*box).encode()
-        lines.append(f"// {description}")
-        lines.append(f"const unsigned char {name}[] = {{")
-        for i in range(0, len(data), 16):
-            lines.append("    " + ", ".join(str(b) for b in data[i:i + 16]) + ",")
-        lines.append("};")
-        lines.append(f"const size_t {name}Size = sizeof ({name});")
-        lines.append("")
+        lines += byte_array_definition(description, name, shape.fitted(*box).encode())
     lines[-1:] = ["", "} // namespace vl::pluginCore::iconPathData"]
     (root / "core" / "vl_plugin_core" / "presets" / "IconPathData.cpp").write_text("\n".join(lines) + "\n")
 
