@@ -3,6 +3,7 @@
 
 #include "support/HostedNovu.h"
 #include "support/HostedNovuSession.h"
+#include "support/PreparedHostedNovu.h"
 #include "support/SignalChecks.h"
 #include "support/TestWorkload.h"
 
@@ -83,22 +84,7 @@ void fill (juce::AudioBuffer<float>& block, juce::int64 firstSample, const Sampl
             block.setSample (channel, i, source (firstSample + i, channel, random));
 }
 
-struct Instance
-{
-    Instance()
-    {
-        plugin = loadHostedNovu (sampleRate, blockSize);
-
-        if (plugin != nullptr)
-        {
-            session = std::make_unique<HostedNovuSession> (*plugin);
-            session->prepare (sampleRate, blockSize);
-        }
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
-    std::unique_ptr<HostedNovuSession> session;
-};
+using Instance = PreparedHostedNovu;
 } // namespace
 
 TEST (TortureAudio, HostileSignalsUnderEverySettingStayFiniteAndBounded)

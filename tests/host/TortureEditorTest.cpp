@@ -95,12 +95,7 @@ TEST (TortureEditor, OpenWhileAudioAndAutomationRun)
             for (int i = 0; i < 4; ++i)
                 parameters[random.nextInt (parameters.size())]->setValue (random.nextFloat());
 
-            auto& buffer = session.nextBlock (blockSize);
-
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-
+            HostedNovuSession::fillNoise (session.nextBlock (blockSize), random);
             nonFinite += SignalChecks::countNonFinite (session.process());
         }
     });

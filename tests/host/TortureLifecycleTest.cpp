@@ -15,13 +15,6 @@ namespace
 constexpr double sampleRates[] { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
 constexpr int blockSizes[] { 1, 2, 3, 15, 64, 441, 512, 1000, 2048, 4096, 8192 };
 
-void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float level = 1.0f)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (channel, i, level * (2.0f * random.nextFloat() - 1.0f));
-}
-
 /** Processes about `seconds` of noise in blocks of random lengths from 0 to maximumBlockSize and
     expects finite output throughout. */
 void processNoise (HostedNovuSession& session, int maximumBlockSize, double seconds, juce::Random& random)
@@ -31,7 +24,7 @@ void processNoise (HostedNovuSession& session, int maximumBlockSize, double seco
     for (int done = 0; done < totalSamples;)
     {
         const auto length = random.nextInt (maximumBlockSize + 1);
-        fillNoise (session.nextBlock (length), random, 0.5f);
+        HostedNovuSession::fillNoise (session.nextBlock (length), random);
         const auto& out = session.process();
         ASSERT_EQ (SignalChecks::countNonFinite (out), 0) << "block of " << length << " at " << session.getSampleRate() << " Hz";
         done += juce::jmax (length, 1);
@@ -66,7 +59,7 @@ TEST (TortureLifecycle, FiftyInstancesWithSeveralAliveAtOnce)
         for (int block = 0; block < TestWorkload::scale (20, 2); ++block)
             for (auto& session : sessions)
             {
-                fillNoise (session->nextBlock (512), random);
+                HostedNovuSession::fillNoise (session->nextBlock (512), random, 1.0f);
                 ASSERT_EQ (SignalChecks::countNonFinite (session->process()), 0);
             }
 
@@ -112,7 +105,7 @@ TEST (TortureLifecycle, ZeroSampleBlocksBetweenNormalOnes)
     for (int i = 0; i < 200; ++i)
     {
         ASSERT_EQ (session.processSilence (0).getNumSamples(), 0);
-        fillNoise (session.nextBlock (i % 3 == 0 ? 0 : 512), random);
+        HostedNovuSession::fillNoise (session.nextBlock (i % 3 == 0 ? 0 : 512), random, 1.0f);
         ASSERT_EQ (SignalChecks::countNonFinite (session.process()), 0);
     }
 
@@ -146,7 +139,7 @@ TEST (TortureLifecycle, ProcessorCopesWithBlocksLargerThanAnnounced)
             for (auto length : { sent, announced, 0, sent * 2 })
             {
                 juce::AudioBuffer<float> buffer (2, length);
-                fillNoise (buffer, random);
+                HostedNovuSession::fillNoise (buffer, random, 1.0f);
                 processor->processBlock (buffer, midi);
                 ASSERT_EQ (SignalChecks::countNonFinite (buffer), 0) << "block of " << length;
             }
@@ -210,7 +203,7 @@ TEST (TortureLifecycle, TransportJumpsLoopsAndTempoChanges)
         if (block % 200 == 0)
             session.setParameterValue ("Pre-Delay Note", random.nextFloat());
 
-        fillNoise (session.nextBlock (256), random, 0.5f);
+        HostedNovuSession::fillNoise (session.nextBlock (256), random);
         ASSERT_EQ (SignalChecks::countNonFinite (session.process()), 0) << "block " << block;
     }
 

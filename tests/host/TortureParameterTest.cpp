@@ -20,13 +20,6 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr float outputCeiling = 1000.0f;
 
-void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-}
-
 /** A normalised value that favours the ends of the range, where the trouble usually is. */
 float randomNormalisedValue (juce::Random& random)
 {
@@ -80,7 +73,7 @@ TEST (TortureParameters, RandomAutomationOfEveryParameterInEveryBlock)
         for (auto* parameter : parameters)
             parameter->setValue (randomNormalisedValue (random));
 
-        fillNoise (session.nextBlock (1 + random.nextInt (blockSize)), random);
+        HostedNovuSession::fillNoise (session.nextBlock (1 + random.nextInt (blockSize)), random);
         const auto& out = session.process();
         ASSERT_EQ (SignalChecks::countNonFinite (out), 0) << "block " << block;
         ASSERT_LT (SignalChecks::peak (out), outputCeiling) << "block " << block;
@@ -126,7 +119,7 @@ TEST (TortureParameters, AutomationFromASecondThreadWhileProcessing)
     {
         // The audio thread automates too, as a host playing back automation lanes does.
         parameters[random.nextInt (parameters.size())]->setValue (random.nextFloat());
-        fillNoise (session.nextBlock (blockSize), random);
+        HostedNovuSession::fillNoise (session.nextBlock (blockSize), random);
         const auto& out = session.process();
         nonFinite += SignalChecks::countNonFinite (out);
         peak = std::max (peak, SignalChecks::peak (out));

@@ -90,13 +90,6 @@ void* findBoundAddress (const char* objectSuffix, const char* symbol)
     return search.result;
 }
 
-void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-}
-
 /** A host transport at 120 BPM in 4/4 that plays on: the longest synced pre-delay (a whole note)
     then stays inside the capacity prepared up front, so a synced setting needs no allocation. */
 struct SteadyPlayHead : juce::AudioPlayHead
@@ -143,7 +136,7 @@ void expectBoundedAllocations (juce::AudioProcessor& processor, bool automate, s
                     parameter->setValue (random.nextFloat());
 
             juce::AudioBuffer<float> buffer (storage.getArrayOfWritePointers(), 2, random.nextInt ({ 1, blockSize + 1 }));
-            fillNoise (buffer, random);
+            HostedNovuSession::fillNoise (buffer, random);
 
             AllocationCounter::ScopedCount count;
             processor.processBlock (buffer, midi);

@@ -3,6 +3,7 @@
 
 #include "support/HostedNovu.h"
 #include "support/HostedNovuSession.h"
+#include "support/PreparedHostedNovu.h"
 #include "support/HostedState.h"
 #include "support/SignalChecks.h"
 #include "support/TestWorkload.h"
@@ -21,25 +22,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
+struct Instance : PreparedHostedNovu
 {
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-}
-
-struct Instance
-{
-    Instance()
-    {
-        plugin = loadHostedNovu (sampleRate, blockSize);
-
-        if (plugin != nullptr)
-        {
-            session = std::make_unique<HostedNovuSession> (*plugin);
-            session->prepare (sampleRate, blockSize);
-        }
-    }
+    Instance() : PreparedHostedNovu (sampleRate, blockSize) {}
 
     /** Random values for all 24 parameters, handed to the plug-in by one processed block. */
     void randomise (juce::Random& random)
@@ -59,12 +44,10 @@ struct Instance
             EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << parameter->getName (64) << " = " << value;
         }
 
-        fillNoise (session->nextBlock (blockSize), random);
+        HostedNovuSession::fillNoise (session->nextBlock (blockSize), random);
         EXPECT_EQ (SignalChecks::countNonFinite (session->process()), 0);
     }
 
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
-    std::unique_ptr<HostedNovuSession> session;
 };
 
 /** Expects both instances to show the same text for every product parameter. (Values are
@@ -149,7 +132,7 @@ TEST (TortureState, StateCallsWhileProcessingOnAnotherThread)
 
         while (running.load())
         {
-            fillNoise (instance.session->nextBlock (blockSize), audioRandom);
+            HostedNovuSession::fillNoise (instance.session->nextBlock (blockSize), audioRandom);
             nonFinite += SignalChecks::countNonFinite (instance.session->process());
             ++blocks;
         }

@@ -63,6 +63,13 @@ juce::AudioBuffer<float>& HostedNovuSession::processSilence (int numSamples)
     return process();
 }
 
+void HostedNovuSession::fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float level)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, level * (2.0f * random.nextFloat() - 1.0f));
+}
+
 juce::Array<juce::AudioProcessorParameter*> HostedNovuSession::getProductParameters() const
 {
     juce::Array<juce::AudioProcessorParameter*> result;

@@ -27,6 +27,9 @@ public:
     /** A block of silence, processed. */
     juce::AudioBuffer<float>& processSilence (int numSamples);
 
+    /** Fills every channel with uniform white noise of the given peak level. */
+    static void fillNoise (juce::AudioBuffer<float>&, juce::Random&, float level = 0.5f);
+
     /** The 24 product parameters, in host order (the wrapper's bypass parameter left out). */
     juce::Array<juce::AudioProcessorParameter*> getProductParameters() const;
 
