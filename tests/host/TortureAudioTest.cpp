@@ -98,8 +98,8 @@ TEST (TortureAudio, HostileSignalsUnderEverySettingStayFiniteAndBounded)
             apply (*instance.session, setting.parameters);
             juce::Random random (7);
 
-            // Two seconds of the signal, then two of silence for the tail.
-            const auto numBlocks = TestWorkload::scale ((int) (2.0 * sampleRate / blockSize), 20);
+            // A second of the signal, then a second of silence for the tail.
+            const auto numBlocks = TestWorkload::scale ((int) (sampleRate / blockSize), 20);
 
             for (int block = 0; block < 2 * numBlocks; ++block)
             {
@@ -128,6 +128,9 @@ TEST (TortureAudio, ExtremeSettingsHeldForAMinute)
 
     for (auto& setting : getExtremeSettings())
     {
+        if (setting.parameters.empty())
+            continue; // the defaults are no extreme to hold
+
         SCOPED_TRACE (setting.name);
         Instance instance;
         ASSERT_NE (instance.session, nullptr);

@@ -3,6 +3,7 @@
 
 #include "support/HostedNovu.h"
 #include "support/HostedNovuSession.h"
+#include "support/HostedState.h"
 #include "support/SignalChecks.h"
 #include "support/TestWorkload.h"
 
@@ -118,4 +119,31 @@ TEST (TortureEditor, OpenWhileAudioAndAutomationRun)
     running = false;
     audio.join();
     EXPECT_EQ (nonFinite.load(), 0);
+}
+
+TEST (TortureEditor, OpensAtASaneSizeAfterAStateWithAnAbsurdOne)
+{
+    auto plugin = loadHostedNovu (sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    NOVU_SKIP_WITHOUT_EDITOR (*plugin)
+
+    for (auto [width, height] : { std::pair { "2147483647", "2147483647" }, std::pair { "1", "1" },
+                                  std::pair { "-5", "100000" }, std::pair { "99999999999", "abc" } })
+    {
+        SCOPED_TRACE (testing::Message() << width << " x " << height);
+        juce::XmlElement state ("Novu");
+        state.setAttribute ("pluginEditorWidth", width);
+        state.setAttribute ("pluginEditorHeight", height);
+        juce::MemoryBlock bytes;
+        juce::AudioProcessor::copyXmlToBinary (state, bytes);
+        HostedState::setProcessorState (*plugin, bytes);
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pumpMessages (20);
+        EXPECT_TRUE (editor->getWidth() > 100 && editor->getWidth() <= 8192) << editor->getWidth();
+        EXPECT_TRUE (editor->getHeight() > 100 && editor->getHeight() <= 8192) << editor->getHeight();
+    }
 }

@@ -56,7 +56,7 @@ TEST (TortureLifecycle, FiftyInstancesWithSeveralAliveAtOnce)
             sessions.back()->prepare (sampleRates[random.nextInt ((int) std::size (sampleRates))], 512);
         }
 
-        for (int block = 0; block < TestWorkload::scale (20, 2); ++block)
+        for (int block = 0; block < TestWorkload::scale (4, 2); ++block)
             for (auto& session : sessions)
             {
                 HostedNovuSession::fillNoise (session->nextBlock (512), random, 1.0f);

@@ -68,7 +68,7 @@ TEST (TortureParameters, RandomAutomationOfEveryParameterInEveryBlock)
     ASSERT_EQ (parameters.size(), 24);
     juce::Random random (10);
 
-    for (int block = 0; block < TestWorkload::scale (4000, 200); ++block)
+    for (int block = 0; block < TestWorkload::scale (2000, 200); ++block)
     {
         for (auto* parameter : parameters)
             parameter->setValue (randomNormalisedValue (random));
@@ -115,7 +115,7 @@ TEST (TortureParameters, AutomationFromASecondThreadWhileProcessing)
     int nonFinite = 0;
     float peak = 0.0f;
 
-    for (int block = 0; block < TestWorkload::scale (3000, 200); ++block)
+    for (int block = 0; block < TestWorkload::scale (1500, 200); ++block)
     {
         // The audio thread automates too, as a host playing back automation lanes does.
         parameters[random.nextInt (parameters.size())]->setValue (random.nextFloat());

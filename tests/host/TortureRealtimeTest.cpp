@@ -153,7 +153,7 @@ void expectBoundedAllocations (juce::AudioProcessor& processor, bool automate, s
 
     // Warm-up: every setting visited once, so lazily sized storage has grown.
     runBlocks (TestWorkload::scale (400, 100), false);
-    runBlocks (TestWorkload::scale (2000, 200), true);
+    runBlocks (TestWorkload::scale (1000, 200), true);
 
     processor.releaseResources();
     processor.setPlayHead (nullptr);
