@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// From the sanitizer runtime (GCC installs no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace
 {
 /** A host's plug-in window: a plain top-level component holding the editor. */
@@ -35,7 +40,12 @@ void runMessageLoopFor (int milliseconds)
     thread frees some of what the host thread allocates). */
 std::int64_t heapBytesInUse()
 {
+   #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers bring their own allocator, which the C library's statistics do not see.
+    return (std::int64_t) __sanitizer_get_current_allocated_bytes();
+   #else
     return (std::int64_t) mallinfo2().uordblks;
+   #endif
 }
 
 float peakOf (const juce::AudioBuffer<float>& buffer)
