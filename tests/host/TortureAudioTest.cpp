@@ -186,6 +186,10 @@ TEST (TortureAudio, RecoversFromNonFiniteAndHugeInputWithinOneSecond)
     for (auto& poison : poisons)
         for (auto& setting : settings)
         {
+            // A lighter run tries every poison and every setting, but not every pair.
+            if (TestWorkload::getFactor() < 1.0 && ((&poison - poisons) + (&setting - settings)) % 3 != 0)
+                continue;
+
             SCOPED_TRACE (testing::Message() << poison.name << " with setting " << (&setting - settings));
             Instance instance;
             ASSERT_NE (instance.session, nullptr);

@@ -34,7 +34,7 @@ void processNoise (HostedNovuSession& session, int maximumBlockSize, double seco
 
 TEST (TortureLifecycle, FiftyInstancesWithSeveralAliveAtOnce)
 {
-    constexpr int numInstances = 50;
+    const int numInstances = TestWorkload::scale (50, 10);
     constexpr int aliveAtOnce = 5;
     juce::Random random (1);
 

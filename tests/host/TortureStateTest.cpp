@@ -260,17 +260,19 @@ TEST (TortureState, DamagedAndHostileBlobsChangeNothingAndBreakNothing)
         blobs.emplace_back ("header claiming " + juce::String (claimed) + " bytes", out.getMemoryBlock());
     }
 
-    blobs.emplace_back ("16 MiB of random bytes", randomBytes (random, 16u << 20));
+    // 16 MiB; less under the sanitizers, where the same code paths run several times slower.
+    const auto bigSize = (size_t) TestWorkload::scale (16 << 20, 1 << 20);
+    blobs.emplace_back (juce::String ((int) bigSize) + " random bytes", randomBytes (random, bigSize));
 
     {
         // 16 MiB of well-formed XML in the framework's binary wrapping: the parameter document
         // drowned in unknown entries. Written as text: building it as elements takes minutes.
         auto text = makeStateXml ("Novu", "50")->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
         juce::MemoryOutputStream drowned;
-        drowned.preallocate ((17u << 20));
+        drowned.preallocate (bigSize + (1u << 20));
         drowned << text.upToLastOccurrenceOf ("</PARAMS>", false, false);
 
-        while (drowned.getDataSize() < (16u << 20))
+        while (drowned.getDataSize() < bigSize)
             drowned << "<PARAM id=\"unknown" << (int) drowned.getDataSize() << "\" value=\"7777777777777777777777777777777777777777\"/>";
 
         drowned << "</PARAMS></Novu>";
@@ -280,7 +282,7 @@ TEST (TortureState, DamagedAndHostileBlobsChangeNothingAndBreakNothing)
         blob.writeInt ((int) drowned.getDataSize());
         blob.write (drowned.getData(), drowned.getDataSize());
         blob.writeByte (0);
-        blobs.emplace_back ("16 MiB of XML", blob.getMemoryBlock());
+        blobs.emplace_back (juce::String ((int) bigSize) + " bytes of XML", blob.getMemoryBlock());
     }
 
     for (auto* value : { "nan", "inf", "-inf", "1e39", "-1e39", "abc", "" })
