@@ -2,6 +2,7 @@
 
 #include "support/HostedNovu.h"
 #include "support/HostedRender.h"
+#include "support/TestWorkload.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,17 @@ double impulseDecaySeconds (const char* feedback, const char* size)
 
 TEST (HostedReverb, ImpulseTailDecaysSlowerWithMoreFeedbackAndSize)
 {
+    // Forty seconds of tail per case is slow under the sanitizers: there, only the widest
+    // feedback step is measured.
+    if (TestWorkload::getFactor() < 1.0)
+    {
+        const auto shortTail = impulseDecaySeconds ("20", "80");
+        const auto longTail = impulseDecaySeconds ("80", "80");
+        EXPECT_GT (shortTail, 0.1);
+        EXPECT_LT (shortTail, longTail);
+        return;
+    }
+
     struct Case
     {
         const char* feedback;

@@ -308,8 +308,13 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 //==============================================================================
 // The plug-in entry point of the format wrappers: the product's processor, with its parameter
 // listeners registered once it is fully constructed.
+//
+// On Linux a VST3 host builds us on its own thread while the framework's message thread already
+// runs timers, and the parameter state starts its flush timer before it has filled its parameter
+// table. Building under the message manager lock keeps every timer away until we are complete.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    const juce::MessageManagerLock messageThreadKeptOut;
     auto* processor = createPluginProcessor();
     processor->addParameterListeners();
     return processor;
