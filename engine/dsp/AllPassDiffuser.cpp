@@ -21,6 +21,7 @@ void AllPassDiffuser::prepare (double newSampleRate)
     updateScaledSize();
     grow();
 
+    syncModulators();
     for (auto& m : modulators)
         m.prepare ((float) sampleRate);
 
@@ -64,8 +65,98 @@ void AllPassDiffuser::setGains() noexcept
 
 void AllPassDiffuser::setModRate (float newRate) noexcept
 {
+    syncModulators();
+
     for (auto& m : modulators)
         m.setFrequency (newRate);
 
     modulatorsRunning = newRate != 0.0f;
+}
+
+void AllPassDiffuser::fillLookahead() noexcept
+{
+    modulatorsAtLookahead = modulators;
+    changesAhead.fill (0);
+
+    for (size_t i = 0; i < (size_t) numStages; ++i)
+        findChanges (i);
+
+    lookaheadPosition = 0;
+    lookaheadFilled = lookaheadLength;
+}
+
+void AllPassDiffuser::findChanges (size_t stage) noexcept
+{
+    auto& walk = modulators[stage];
+    const auto depth = modDepth;
+    const auto bit = (std::uint32_t) 1 << stage;
+    auto kept = keptLength[stage];
+
+    auto note = [&] (size_t n, float newKept)
+    {
+        changesAhead[n] |= bit;
+        keptAhead[stage][n] = newKept;
+        kept = newKept;
+    };
+
+    for (int n = 0; n < lookaheadLength;)
+    {
+        const auto onLine = (int) std::min (walk.getStepsOnLine(), (std::int64_t) (lookaheadLength - n));
+
+        if (onLine == 0)
+        {
+            // A draw or the end of a glide: a step of its own.
+            const auto k = 1.0f - walk.getNextValue() * depth;
+            if (k != kept)
+                note ((size_t) n, k);
+            ++n;
+            continue;
+        }
+
+        // Along a straight stretch the kept length moves monotonically (every operation on the
+        // way rounds monotonically), so it is unchanged wherever its ends agree; the changes in
+        // between are found by halving.
+        auto keptAfter = [&] (int steps) { return 1.0f - walk.peekValueOnLine (steps) * depth; };
+        auto searchedUpTo = 0;
+
+        while (keptAfter (onLine) != kept)
+        {
+            auto same = searchedUpTo, differs = onLine;
+            while (differs - same > 1)
+            {
+                const auto middle = same + (differs - same) / 2;
+                (keptAfter (middle) == kept ? same : differs) = middle;
+            }
+
+            note ((size_t) (n + differs - 1), keptAfter (differs));
+            searchedUpTo = differs;
+        }
+
+        walk.skipOnLine (onLine);
+        n += onLine;
+    }
+}
+
+void AllPassDiffuser::applyChanges (size_t n) noexcept
+{
+    for (auto changes = changesAhead[n]; changes != 0; changes &= changes - 1)
+    {
+        const auto i = (size_t) __builtin_ctz (changes);
+        setStageKeptLength (i, keptAhead[i][n]);
+    }
+}
+
+void AllPassDiffuser::syncModulators() noexcept
+{
+    if (lookaheadFilled == 0)
+        return;
+
+    // Rewind to the start of the lookahead and step up to the sample being processed.
+    modulators = modulatorsAtLookahead;
+
+    std::array<float, lookaheadLength> discarded;
+    for (auto& m : modulators)
+        m.getNextValues (discarded.data(), lookaheadPosition);
+
+    lookaheadPosition = lookaheadFilled = 0;
 }

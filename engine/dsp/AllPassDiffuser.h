@@ -4,6 +4,7 @@
 #include "RandomWalkModulator.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <cmath>
 
@@ -55,7 +56,11 @@ public:
         // Delays follow size and spread every sample. Stopped modulators hold their values, so
         // the spreads can only move with the depth; a stage whose spread stands still keeps
         // the delays it has.
-        if (modulatorsRunning || modDepth != appliedModDepth)
+        if (modulatorsRunning)
+        {
+            stepRunningWalks();
+        }
+        else if (modDepth != appliedModDepth)
         {
             appliedModDepth = modDepth;
             stepModulators (std::make_index_sequence<numStages>());
@@ -88,6 +93,39 @@ private:
     void grow();
     void setGains() noexcept;
 
+    /** The walks do not depend on the signal, so while the depth holds, the samples at which a
+        stage's kept length changes are found lookaheadLength samples ahead; a sample then only
+        checks whether anything changes. */
+    static constexpr int lookaheadLength = 64;
+
+    void stepRunningWalks() noexcept
+    {
+        if (modDepth != appliedModDepth)
+        {
+            // The depth moves: every stage follows its walk at this sample's depth.
+            syncModulators();
+            appliedModDepth = modDepth;
+            stepModulators (std::make_index_sequence<numStages>());
+            return;
+        }
+
+        if (lookaheadPosition == lookaheadFilled)
+            fillLookahead();
+
+        const auto n = (size_t) lookaheadPosition++;
+
+        if (changesAhead[n] != 0)
+            applyChanges (n);
+    }
+
+    void fillLookahead() noexcept;
+    void findChanges (size_t stage) noexcept;
+    void applyChanges (size_t n) noexcept;
+
+    /** Brings the modulators to the sample being processed (they run ahead of it by what is left
+        of the lookahead) and drops the lookahead: before their rate or timing changes. */
+    void syncModulators() noexcept;
+
     template <size_t... stage>
     void stepModulators (std::index_sequence<stage...>) noexcept
     {
@@ -98,21 +136,18 @@ private:
     template <size_t i>
     void stepModulator() noexcept
     {
-        const auto s = modulators[i].getNextValue() * modDepth;
+        const auto kept = 1.0f - modulators[i].getNextValue() * modDepth;
 
-        // A slow walk moves 1 - spread by less than its rounding step on most samples; the
-        // delays only change when it does.
-        if (1.0f - s != keptLength[i])
-        {
-            spread[i] = s;
-            setStageDelays (i);
-        }
+        // A slow walk moves the kept length 1 - spread by less than its rounding step on most
+        // samples; the delays only change when it does.
+        if (kept != keptLength[i])
+            setStageKeptLength (i, kept);
     }
 
-    void setStageDelays (size_t i) noexcept
+    void setStageKeptLength (size_t i, float kept) noexcept
     {
-        keptLength[i] = 1.0f - spread[i];
-        const auto factor = scaledSize * keptLength[i];
+        keptLength[i] = kept;
+        const auto factor = scaledSize * kept;
         stages[i].setDelay (0, (float) baseDelaysLeft[i] * factor);
         stages[i].setDelay (1, (float) baseDelaysRight[i] * factor);
     }
@@ -122,7 +157,7 @@ private:
     void setDelays() noexcept
     {
         for (size_t i = 0; i < (size_t) numStages; ++i)
-            setStageDelays (i);
+            setStageKeptLength (i, keptLength[i]);
     }
 
     std::array<AllPassFilter, numStages> stages;   // stage i of both channels
@@ -135,6 +170,14 @@ private:
     float modDepth = 0.0f;
     float appliedModDepth = 0.0f;   // the depth the spreads were last computed with
     bool modulatorsRunning = false;
-    std::array<float, numStages> spread {};
-    std::array<float, numStages> keptLength { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };   // 1 - spread, as last applied
+    // 1 - spread per stage (spread = walk value × depth), as last applied to the delays.
+    std::array<float, numStages> keptLength { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+
+    // The lookahead: a bit per stage for every sample at which that stage's kept length changes,
+    // and the new length there. The modulators stand at the end of the lookahead,
+    // modulatorsAtLookahead at its start.
+    std::array<std::uint32_t, lookaheadLength> changesAhead {};
+    std::array<std::array<float, lookaheadLength>, numStages> keptAhead {};
+    std::array<RandomWalkModulator, numStages> modulatorsAtLookahead;
+    int lookaheadPosition = 0, lookaheadFilled = 0;
 };

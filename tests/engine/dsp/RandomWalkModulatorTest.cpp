@@ -124,3 +124,50 @@ TEST (RandomWalkModulator, ASlowGlideReachesItsTargetOnTime)
         from = target;
     }
 }
+
+TEST (RandomWalkModulator, StretchesOfValuesMatchSingleSteps)
+{
+    // Rates from stopped through slow and fast glides to more draws than samples, with a rate
+    // change and a new sample rate in the middle of the run.
+    struct Case { float frequency, laterFrequency; } cases[] = { { 0.0f, 20.0f }, { 0.002f, 0.002f },
+                                                               { 10.0f, 3.0f }, { 1000.0f, 0.0f },
+                                                               { 60000.0f, 500.0f } };
+    for (const auto& c : cases)
+    {
+        RandomWalkModulator single, stretched;
+        single.setRandomSeed (5);
+        stretched.setRandomSeed (5);
+
+        for (auto* mod : { &single, &stretched })
+        {
+            mod->prepare (sampleRate);
+            mod->setFrequency (c.frequency);
+        }
+
+        std::vector<float> expected, actual;
+        const int stretchLengths[] = { 1, 64, 7, 480, 3, 1000, 64, 2 };
+
+        for (int round = 0; round < 6; ++round)
+        {
+            for (auto length : stretchLengths)
+            {
+                for (int n = 0; n < length; ++n)
+                    expected.push_back (single.getNextValue());
+
+                const auto start = actual.size();
+                actual.resize (start + (size_t) length);
+                stretched.getNextValues (actual.data() + start, length);
+            }
+
+            if (round == 2)
+                for (auto* mod : { &single, &stretched })
+                    mod->setFrequency (c.laterFrequency);
+
+            if (round == 4)
+                for (auto* mod : { &single, &stretched })
+                    mod->prepare (96000.0);
+        }
+
+        ASSERT_EQ (actual, expected) << "frequency " << c.frequency;
+    }
+}
