@@ -61,6 +61,23 @@ void AllPassDiffuser::setGains() noexcept
         const auto g = juce::jlimit (-1.0f, 1.0f, sign * diffusion * maxDiffusionGain);
         stages[i].setGain (g);
     }
+
+    auto broadcast = [] (float x) { return Lanes { x, x, x, x }; };
+    auto inputWeight = 1.0f;
+
+    for (size_t i = 1; i < (size_t) numStages; ++i)
+    {
+        const auto g = stages[i].getGain();
+        const auto flip = (i & 1) != 0 ? -1.0f : 1.0f;   // polarity after stages 1, 3 and 5
+
+        stageGains[i] = broadcast (g);
+        inputWeights[i] = broadcast (inputWeight);
+        carriedWeights[i] = broadcast (flip * g);
+        delayedWeights[i] = broadcast (flip * (1.0f - g * g));
+        inputWeight = flip * g * inputWeight;
+    }
+
+    outputWeight = broadcast (inputWeight);
 }
 
 void AllPassDiffuser::setModRate (float newRate) noexcept

@@ -50,8 +50,17 @@ public:
     /** Hands the rate to every modulator (each ignores an unchanged rate). */
     void setModRate (float newRate) noexcept;
 
-    /** a, b in; shortA, shortB get the first stage's output; a, b end as the long path. */
-    void process (float& a, float& b, float& shortA, float& shortB) noexcept
+    using Lanes = AllPassFilter::Lanes;
+
+    /** The two outputs of a step, each a pair in lanes 0 and 1. */
+    struct Paths
+    {
+        Lanes shortPath, longPath;
+    };
+
+    /** One step on the pair in lanes 0 and 1: the first stage's output is the short path, the
+        other six stages' the long path. */
+    __attribute__ ((always_inline)) Paths process (Lanes in) noexcept
     {
         // Delays follow size and spread every sample. Stopped modulators hold their values, so
         // the spreads can only move with the depth; a stage whose spread stands still keeps
@@ -66,23 +75,36 @@ public:
             stepModulators (std::make_index_sequence<numStages>());
         }
 
-        // Both channels of a stage step together, as the two lanes of one pair.
-        const AllPassFilter::Lanes in { a, b, 0.0f, 0.0f };
+        // Every stage was grown at construction. Both channels of a stage step together, as the
+        // two lanes of one pair.
         const auto shortPath = stages[0].processGrownSample (in);
 
-        // Every stage was grown at construction. The long path restarts from the same input;
-        // polarity flips after stages 1, 3 and 5.
-        auto x = stages[1].processGrownSample (in);
-        x = stages[2].processGrownSample (-x);
-        x = stages[3].processGrownSample (x);
-        x = stages[4].processGrownSample (-x);
-        x = stages[5].processGrownSample (x);
-        x = stages[6].processGrownSample (-x);
+        // The long path restarts from the same input, with the polarity flipped after stages
+        // 1, 3 and 5. Written out, every stage's input is a fixed multiple of this sample's
+        // input plus what the delayed samples contribute; the delayed samples do not depend on
+        // the input, so all six stored values and the output are one multiply-add away from the
+        // input instead of a chain of six stages.
+        auto d = stages[1].readDelayed();
+        stages[1].writeAndAdvance (in - stageGains[1] * d);
+        auto carried = delayedWeights[1] * d;
 
-        shortA = shortPath[0];
-        shortB = shortPath[1];
-        a = x[0];
-        b = x[1];
+        stepLongPathStage<2> (in, carried);
+        stepLongPathStage<3> (in, carried);
+        stepLongPathStage<4> (in, carried);
+        stepLongPathStage<5> (in, carried);
+        stepLongPathStage<6> (in, carried);
+
+        return { shortPath, outputWeight * in + carried };
+    }
+
+    /** a, b in; shortA, shortB get the first stage's output; a, b end as the long path. */
+    void process (float& a, float& b, float& shortA, float& shortB) noexcept
+    {
+        const auto paths = process (Lanes { a, b, 0.0f, 0.0f });
+        shortA = paths.shortPath[0];
+        shortB = paths.shortPath[1];
+        a = paths.longPath[0];
+        b = paths.longPath[1];
     }
 
     double getScale() const noexcept { return scale; }
@@ -92,6 +114,15 @@ public:
 private:
     void grow();
     void setGains() noexcept;
+
+    /** Stage i of the long path, whose input is inputWeights[i] × in + carried. */
+    template <size_t i>
+    void stepLongPathStage (Lanes in, Lanes& carried) noexcept
+    {
+        const auto d = stages[i].readDelayed();
+        stages[i].writeAndAdvance (inputWeights[i] * in + (carried - stageGains[i] * d));
+        carried = carriedWeights[i] * carried + delayedWeights[i] * d;
+    }
 
     /** The walks do not depend on the signal, so while the depth holds, the samples at which a
         stage's kept length changes are found lookaheadLength samples ahead; a sample then only
@@ -161,6 +192,14 @@ private:
     }
 
     std::array<AllPassFilter, numStages> stages;   // stage i of both channels
+
+    // The long path written out (stages 1 to 6): stage i's input is inputWeights[i] × in +
+    // carried, its output gain × input + (1 - gain²) × delayed; the next stage's input is that
+    // output, negated after odd stages. So carried moves on as carriedWeights[i] × carried +
+    // delayedWeights[i] × delayed (both signed), and the long path is outputWeight × in +
+    // the carried part after stage 6.
+    std::array<Lanes, numStages> stageGains {}, inputWeights {}, carriedWeights {}, delayedWeights {};
+    Lanes outputWeight {};
     double sampleRate = 0.0;
     double scale = 1.0;
     float diffusion = 1.0f;

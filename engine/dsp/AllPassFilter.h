@@ -78,9 +78,19 @@ public:
         lanes 0 and 1; lanes 2 and 3 of the result carry nothing of meaning. */
     Lanes processGrownSample (Lanes x) noexcept
     {
-        // Locals: the store into the storage could otherwise alias these members and force
-        // reloads. Positions count floats of the interleaved storage (two per step).
-        auto* s = storage.data();
+        const auto d = readDelayed();
+        writeAndAdvance (x - gains * d);
+
+        // gain * v + d with v expanded: the output then waits on the input for one multiply-add
+        // instead of two, which shortens the tank's sample-to-sample feedback chain.
+        return gains * x + directGains * d;
+    }
+
+    /** The two halves of a step of a grown stage, for a caller that computes the stored pair
+        itself: first the delayed pair (interpolated) of this step ... */
+    Lanes readDelayed() const noexcept
+    {
+        const auto* s = storage.data();
         const auto span = circleSpan;
         const auto w = writeOffset;
 
@@ -98,8 +108,17 @@ public:
         const auto neighbours = __builtin_shuffle (fromLeftRead, fromRightRead, LaneIndices { 0, 2, 5, 7 });
         const auto older = __builtin_shuffle (neighbours, LaneIndices { 0, 2, 0, 2 });
         const auto newer = __builtin_shuffle (neighbours, LaneIndices { 1, 3, 1, 3 });
-        const auto d = older + (newer - older) * fractions;
-        const auto v = x - gains * d;
+        return older + (newer - older) * fractions;
+    }
+
+    /** ... then the pair v = x - gain × delayed to store, after which the stage moves on. */
+    void writeAndAdvance (Lanes v) noexcept
+    {
+        // Locals: the store into the storage could otherwise alias these members and force
+        // reloads. Positions count floats of the interleaved storage (two per step).
+        auto* s = storage.data();
+        const auto span = circleSpan;
+        const auto w = writeOffset;
 
         // A recirculating tail decays by the gain on every pass and would otherwise sink through
         // the subnormal range (slow on most CPUs); far below audibility the stored value is cut.
@@ -113,10 +132,6 @@ public:
             storePair (s + span, stored);   // guard copy for reads that interpolate across the wrap
 
         writeOffset = w + 2 == span ? 0 : w + 2;
-
-        // gain * v + d with v expanded: the output then waits on the input for one multiply-add
-        // instead of two, which shortens the tank's sample-to-sample feedback chain.
-        return gains * x + directGains * d;
     }
 
     int getLength (int channel) const noexcept    { return lengths[(size_t) channel]; }

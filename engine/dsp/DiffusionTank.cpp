@@ -4,10 +4,19 @@
 
 namespace
 {
-// Non-finite input would stay in the feedback loop and the filter states for good.
-inline float finiteOrSilence (float x) noexcept
+using Lanes = AllPassFilter::Lanes;
+using LaneBits = int __attribute__ ((vector_size (4 * sizeof (int))));
+
+// Non-finite input would stay in the feedback loop and the filter states for good. x - x is 0
+// exactly for finite x and NaN otherwise.
+inline Lanes finiteOrSilence (Lanes x) noexcept
 {
-    return std::isfinite (x) ? x : 0.0f;
+    return (Lanes) ((LaneBits) x & (LaneBits) (x - x == Lanes {}));
+}
+
+inline Lanes swapChannels (Lanes x) noexcept
+{
+    return __builtin_shuffle (x, LaneBits { 1, 0, 3, 2 });
 }
 } // namespace
 
@@ -15,7 +24,7 @@ DiffusionTank::DiffusionTank() = default;
 
 void DiffusionTank::prepare (double newSampleRate)
 {
-    feedbackState[0] = feedbackState[1] = 0.0f;
+    loop.feedback = Lanes {};
     sampleRate = (float) newSampleRate;
 
     diffuser.prepare ((double) sampleRate);
@@ -27,6 +36,10 @@ void DiffusionTank::prepare (double newSampleRate)
     updateFilters (true);
     updateSizeAndFeedback (true);
 
+    // The ramps stand at their targets now: the rest of the controls take them once.
+    controlsRampOnChange = rampSteps > 0;
+    updateMovingControls();
+
     reset();
 }
 
@@ -35,10 +48,10 @@ void DiffusionTank::reset() noexcept
     diffuser.clear();
 
     // The held sample would otherwise re-excite the emptied diffuser: a click with a whole tail.
-    feedbackState[0] = feedbackState[1] = 0.0f;
+    loop.feedback = Lanes {};
 
-    for (auto* filter : { &lowPassLeft, &lowPassRight, &highPassLeft, &highPassRight })
-        filter->reset();
+    loop.lowPass.reset();
+    loop.highPass.reset();
 }
 
 float DiffusionTank::safeCutFrequency (float hz) const noexcept
@@ -55,15 +68,13 @@ void DiffusionTank::updateFilters (bool forced) noexcept
     if (forced || highCut.isSmoothing())
     {
         const auto c = juce::IIRCoefficients::makeLowPass (sampleRate, safeCutFrequency (highCut.getNextValue()));
-        lowPassLeft.setCoefficients (c);
-        lowPassRight.setCoefficients (c);
+        loop.lowPass.setCoefficients (c);
     }
 
     if (forced || lowCut.isSmoothing())
     {
         const auto c = juce::IIRCoefficients::makeHighPass (sampleRate, safeCutFrequency (lowCut.getNextValue()));
-        highPassLeft.setCoefficients (c);
-        highPassRight.setCoefficients (c);
+        loop.highPass.setCoefficients (c);
     }
 }
 
@@ -93,17 +104,20 @@ void DiffusionTank::updateDiffusion (float e) noexcept
     longWeight = 1.0f / (k + 1.0f);
 }
 
-void DiffusionTank::processSample (float& left, float& right) noexcept
+bool DiffusionTank::controlsMayMove() const noexcept
 {
-    // The updates run out of line, only while their ramps move.
+    return ! controlsRampOnChange
+         || highCut.isSmoothing() || lowCut.isSmoothing() || feedback.isSmoothing() || size.isSmoothing()
+         || diffusion.isSmoothing() || modRate.isSmoothing() || modDepth.isSmoothing() || width.isSmoothing();
+}
+
+void DiffusionTank::updateMovingControls() noexcept
+{
     if (highCut.isSmoothing() || lowCut.isSmoothing())
         updateFilters (false);
 
     if (feedback.isSmoothing() || size.isSmoothing())
         updateSizeAndFeedback (false);
-
-    auto a = finiteOrSilence (left) + feedbackValue * feedbackState[1];
-    auto b = finiteOrSilence (right) + feedbackValue * feedbackState[0];
 
     const auto e = diffusion.getNextValue();
     if (e != blendDiffusion)
@@ -118,20 +132,34 @@ void DiffusionTank::processSample (float& left, float& right) noexcept
 
     diffuser.setModDepth (modDepth.getNextValue());
 
-    float shortA, shortB;
-    diffuser.process (a, b, shortA, shortB);
+    crossMix = 1.0f - width.getNextValue();
+}
 
-    const auto uL = lowPassLeft.processSample (highPassLeft.processSample (a));
-    const auto uR = lowPassRight.processSample (highPassRight.processSample (b));
-    feedbackState[0] = uL;
-    feedbackState[1] = uR;
+inline __attribute__ ((always_inline)) Lanes DiffusionTank::step (Lanes in, LoopState& state) noexcept
+{
+    // The branches' tanks run without feedback: skipping the term there also frees the next
+    // sample from waiting on this one's filters.
+    auto a = finiteOrSilence (in);
+    if (feedbackValue != 0.0f)
+        a += feedbackValue * swapChannels (state.feedback);
 
-    const auto oL = shortWeight * shortA + longWeight * uL;
-    const auto oR = shortWeight * shortB + longWeight * uR;
+    const auto paths = diffuser.process (a);
 
-    const auto crossMix = 1.0f - width.getNextValue();
-    left = oL + crossMix * oR;
-    right = oR + crossMix * oL;
+    const auto u = state.lowPass.processSample (state.highPass.processSample (paths.longPath));
+    state.feedback = u;
+
+    const auto o = shortWeight * paths.shortPath + longWeight * u;
+    return o + crossMix * swapChannels (o);
+}
+
+void DiffusionTank::processSample (float& left, float& right) noexcept
+{
+    if (controlsMayMove())
+        updateMovingControls();
+
+    const auto out = step (Lanes { left, right, 0.0f, 0.0f }, loop);
+    left = out[0];
+    right = out[1];
 }
 
 void DiffusionTank::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -142,6 +170,25 @@ void DiffusionTank::process (juce::AudioBuffer<float>& buffer) noexcept
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
 
+    // Nothing but the tank itself moves the controls during the block.
+    auto controlsMoving = controlsMayMove();
+    auto state = loop;
+
     for (int n = 0, numSamples = buffer.getNumSamples(); n < numSamples; ++n)
-        processSample (left[n], right[n]);
+    {
+        if (controlsMoving)
+        {
+            // Of the loop, the updates only touch the filters' coefficients.
+            updateMovingControls();
+            state.lowPass.copyCoefficientsFrom (loop.lowPass);
+            state.highPass.copyCoefficientsFrom (loop.highPass);
+            controlsMoving = controlsMayMove();
+        }
+
+        const auto out = step (Lanes { left[n], right[n], 0.0f, 0.0f }, state);
+        left[n] = out[0];
+        right[n] = out[1];
+    }
+
+    loop = state;
 }

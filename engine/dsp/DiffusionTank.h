@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AllPassDiffuser.h"
-#include "InlineIIRFilter.h"
+#include "StereoIIRFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,8 +9,9 @@
     long path runs through an AllPassDiffuser; the output blends the short and the long path
     by the diffusion and is then cross-mixed by the width.
 
-    The eight controls are public ramps; owners set their targets, the tank advances them once per
-    sample. The two entry points (one pair in place, or the first two channels of a buffer) do
+    The eight controls are public ramps; owners set their targets (`setTargetValue`), the tank
+    advances them once per sample and, after `prepare`, looks at them only while one of them
+    moves. The two entry points (one pair in place, or the first two channels of a buffer) do
     identical per-sample work. Audio thread only, except `prepare`. */
 class DiffusionTank
 {
@@ -48,6 +49,19 @@ public:
     const AllPassDiffuser& getDiffuser() const noexcept { return diffuser; }
 
 private:
+    using Lanes = AllPassDiffuser::Lanes;
+
+    /** What the loop carries from sample to sample besides the diffuser: a block loop keeps it
+        in locals (registers) and hands it back only around control updates. */
+    struct LoopState
+    {
+        StereoIIRFilter lowPass, highPass;   // both channels of the long path's filters
+        Lanes feedback {};                   // the last filtered long-path pair
+    };
+
+    Lanes step (Lanes in, LoopState& state) noexcept;
+    bool controlsMayMove() const noexcept;
+    void updateMovingControls() noexcept;
     void updateFilters (bool forced) noexcept;
     void updateSizeAndFeedback (bool forced) noexcept;
     float safeCutFrequency (float hz) const noexcept;
@@ -55,9 +69,12 @@ private:
 
     float sampleRate = 0.0f;
     AllPassDiffuser diffuser;
-    InlineIIRFilter lowPassLeft, lowPassRight, highPassLeft, highPassRight;
-    float feedbackState[2] {};
+    LoopState loop;
     float feedbackValue = 0.0f;
     float lastModRate = 0.0f;
     float blendDiffusion = 1.0f, shortWeight = 0.0f, longWeight = 1.0f;
+    float crossMix = 0.0f;   // 1 - width
+    // After prepare every control ramps (more than zero steps), so a control that does not
+    // report moving has kept the value the tank last applied.
+    bool controlsRampOnChange = false;
 };
