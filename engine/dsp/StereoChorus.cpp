@@ -20,7 +20,7 @@ StereoChorus::StereoChorus()
                     TableOscillator (startPhases[2]), TableOscillator (startPhases[3]) },
       rateRange (makeRateRange())
 {
-    memory.assign ((size_t) numChannels * (size_t) channelStride, 0.0f);
+    memory.assign ((size_t) numStoredChannels * (size_t) channelStride, 0.0f);
 }
 
 void StereoChorus::prepare (double newSampleRate, int /*blockSize*/)
@@ -70,20 +70,21 @@ void StereoChorus::updatePlacement (float newWidth) noexcept
     rightToR = std::sin (rightAngle);
 }
 
-float StereoChorus::readTap (const float* channel, int newest, float delaySamples) noexcept
+inline __attribute__ ((always_inline)) StereoChorus::Taps StereoChorus::readTaps (const float* channel, float newest, Taps delaySamples) noexcept
 {
-    const auto p = (float) newest - delaySamples;
-    auto i = (int) p;
-    if ((float) i > p)
-        --i;
-    const auto frac = p - (float) i;
+    // Per lane: i = floor (p) (truncation, one down where that rounded up), the fraction above
+    // it, and i wrapped into the circle.
+    const auto p = newest - delaySamples;
+    auto i = __builtin_convertvector (p, TapIndices);
+    i += (TapIndices) (__builtin_convertvector (i, Taps) > p);   // true lanes are -1
+    const auto frac = p - __builtin_convertvector (i, Taps);
 
-    if (i < 0)
-        i += length;
-    else if (i >= length)
-        i -= length;
+    i += (TapIndices) (i < 0) & length;
+    i -= (TapIndices) (i >= length) & length;
 
-    return channel[i] + (channel[i + 1] - channel[i]) * frac;
+    const Taps older { channel[i[0]], channel[i[1]], channel[i[2]], channel[i[3]] };
+    const Taps newer { channel[i[0] + 1], channel[i[1] + 1], channel[i[2] + 1], channel[i[3] + 1] };
+    return older + (newer - older) * frac;
 }
 
 void StereoChorus::processSample (float& left, float& right) noexcept
@@ -92,17 +93,17 @@ void StereoChorus::processSample (float& left, float& right) noexcept
     const auto inL = std::isfinite (left) ? left : 0.0f;
     const auto inR = std::isfinite (right) ? right : 0.0f;
 
-    auto* m = memory.data();
+    auto* leftChannel = memory.data();
+    auto* rightChannel = leftChannel + channelStride;
 
-    for (int c = 0; c < numChannels; c += 2)
-    {
-        m[c * channelStride + writePosition] = inL;
-        m[(c + 1) * channelStride + writePosition] = inR;
-    }
+    leftChannel[writePosition] = inL;
+    rightChannel[writePosition] = inR;
 
     if (writePosition == 0)
-        for (int c = 0; c < numChannels; ++c)
-            m[c * channelStride + length] = m[c * channelStride];
+    {
+        leftChannel[length] = inL;
+        rightChannel[length] = inR;
+    }
 
     if (++writePosition == length)
         writePosition = 0;
@@ -121,14 +122,11 @@ void StereoChorus::processSample (float& left, float& right) noexcept
             oscillators[k].setFrequency (hz * rateFactors[k]);
     }
 
-    std::array<float, numTaps> leftDelay, rightDelay;
+    const auto sweep = TableOscillator::getNextValues (oscillators);
+    const auto s = sweep * t * depthMs;
     const auto base = t * depthMs + baseDelayMs;
-    for (int k = numTaps - 1; k >= 0; --k)
-    {
-        const auto s = oscillators[(size_t) k].getNextValue() * t * depthMs;
-        leftDelay[(size_t) k] = (base + s) * samplesPerMs;
-        rightDelay[(size_t) k] = (base - s) * samplesPerMs;
-    }
+    const auto leftDelays = (base + s) * samplesPerMs;
+    const auto rightDelays = (base - s) * samplesPerMs;
 
     if (w != placedWidth)
         updatePlacement (w);
@@ -137,35 +135,20 @@ void StereoChorus::processSample (float& left, float& right) noexcept
     if (newest < 0)
         newest += length;
 
-    // Scalars rather than a tap array: a packed array makes the compiler build vectors through
-    // memory, which stalls on store forwarding every sample.
-    const auto l0 = shelfLeft.processSample (readTap (m, newest, leftDelay[0]));
-    const auto l1 = readTap (m + 2 * channelStride, newest, leftDelay[1]);
-    const auto l2 = readTap (m + 4 * channelStride, newest, leftDelay[2]);
-    const auto l3 = readTap (m + 6 * channelStride, newest, leftDelay[3]);
+    auto leftTaps = readTaps (leftChannel, (float) newest, leftDelays);
+    auto rightTaps = readTaps (rightChannel, (float) newest, rightDelays);
 
-    const auto r0 = readTap (m + 1 * channelStride, newest, rightDelay[0]);
-    const auto r1 = shelfRight.processSample (readTap (m + 3 * channelStride, newest, rightDelay[1]));
-    const auto r2 = readTap (m + 5 * channelStride, newest, rightDelay[2]);
-    const auto r3 = readTap (m + 7 * channelStride, newest, rightDelay[3]);
+    // The shelves soften left tap 0 and right tap 1.
+    leftTaps[0] = shelfLeft.processSample (leftTaps[0]);
+    rightTaps[1] = shelfRight.processSample (rightTaps[1]);
 
-    auto outL = l0 * leftToL;
-    outL += l1 * leftToL;
-    outL += l2 * leftToL;
-    outL += l3 * leftToL;
-    outL += r0 * rightToL;
-    outL += r1 * rightToL;
-    outL += r2 * rightToL;
-    outL += r3 * rightToL;
-
-    auto outR = l0 * leftToR;
-    outR += l1 * leftToR;
-    outR += l2 * leftToR;
-    outR += l3 * leftToR;
-    outR += r0 * rightToR;
-    outR += r1 * rightToR;
-    outR += r2 * rightToR;
-    outR += r3 * rightToR;
+    // Each side's taps placed by its equal-power gains, then the four lanes summed.
+    const auto toL = leftTaps * leftToL + rightTaps * rightToL;
+    const auto toR = leftTaps * leftToR + rightTaps * rightToR;
+    const auto pairs = __builtin_shuffle (toL, toR, TapIndices { 0, 2, 4, 6 })
+                     + __builtin_shuffle (toL, toR, TapIndices { 1, 3, 5, 7 });
+    const auto outL = pairs[0] + pairs[1];
+    const auto outR = pairs[2] + pairs[3];
 
     const auto gain = (juce::jmin (h, 0.5f) * 2.0f + 1.0f) / (float) numTaps;
     left = outL * gain;

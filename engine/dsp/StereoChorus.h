@@ -10,9 +10,10 @@
 
 /** A stereo chorus of four swept taps per side.
 
-    Every input sample goes into eight delay channels (the even ones hold the left input, the
-    odd ones the right); tap k of each side reads its own channel at a delay that oscillator k
-    sweeps, the left side one way and the right side the other. One tap per side is softened by
+    Every input sample goes into a delay channel per side; tap k of each side reads that side's
+    channel at a delay that oscillator k sweeps, the left side one way and the right side the
+    other. (The four taps of a side would read four identical copies of the side's input; one
+    copy serves them all, with a quarter of the memory.) One tap per side is softened by
     a high shelf, the sides are spread by an equal-power pan that the width sets, and the sum is
     scaled so that a deeper sweep does not sound thinner.
 
@@ -55,12 +56,17 @@ public:
     float rateToHz (float normalisedRate) const noexcept  { return rateRange.convertFrom0to1 (normalisedRate); }
 
 private:
-    void updatePlacement (float newWidth) noexcept;
-    static float readTap (const float* channel, int newest, float delaySamples) noexcept;
+    /** The four taps of a side in vector lanes. */
+    using Taps = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using TapIndices = int __attribute__ ((vector_size (4 * sizeof (int))));
 
-    // numChannels channels of length + 1 samples, one after the other; the last sample of each
-    // is a guard copy of its sample 0.
+    void updatePlacement (float newWidth) noexcept;
+    static Taps readTaps (const float* channel, float newest, Taps delaySamples) noexcept;
+
+    // Two channels (left, right input) of length + 1 samples, one after the other; the last
+    // sample of each is a guard copy of its sample 0.
     static constexpr int channelStride = length + 1;
+    static constexpr int numStoredChannels = 2;
     std::vector<float> memory;
     int writePosition = 0;
     std::array<TableOscillator, numTaps> oscillators;
