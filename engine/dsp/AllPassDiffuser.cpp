@@ -43,6 +43,8 @@ void AllPassDiffuser::clear() noexcept
 {
     for (auto& stage : stages)
         stage.clear();
+
+    stepCounter = 0;
 }
 
 void AllPassDiffuser::setDiffusion (float newDiffusion) noexcept

@@ -77,22 +77,25 @@ public:
 
         // Every stage was grown at construction. Both channels of a stage step together, as the
         // two lanes of one pair.
-        const auto shortPath = stages[0].processGrownSample (in);
+        const auto step = stepCounter;
+        stepCounter += 2;
+
+        const auto shortPath = stages[0].processGrownSampleAt (step, in);
 
         // The long path restarts from the same input, with the polarity flipped after stages
         // 1, 3 and 5. Written out, every stage's input is a fixed multiple of this sample's
         // input plus what the delayed samples contribute; the delayed samples do not depend on
         // the input, so all six stored values and the output are one multiply-add away from the
         // input instead of a chain of six stages.
-        auto d = stages[1].readDelayed();
-        stages[1].writeAndAdvance (in - stageGains[1] * d);
+        auto d = stages[1].readDelayedAt (step);
+        stages[1].writeAt (step, in - stageGains[1] * d);
         auto carried = delayedWeights[1] * d;
 
-        stepLongPathStage<2> (in, carried);
-        stepLongPathStage<3> (in, carried);
-        stepLongPathStage<4> (in, carried);
-        stepLongPathStage<5> (in, carried);
-        stepLongPathStage<6> (in, carried);
+        stepLongPathStage<2> (step, in, carried);
+        stepLongPathStage<3> (step, in, carried);
+        stepLongPathStage<4> (step, in, carried);
+        stepLongPathStage<5> (step, in, carried);
+        stepLongPathStage<6> (step, in, carried);
 
         return { shortPath, outputWeight * in + carried };
     }
@@ -117,10 +120,10 @@ private:
 
     /** Stage i of the long path, whose input is inputWeights[i] × in + carried. */
     template <size_t i>
-    void stepLongPathStage (Lanes in, Lanes& carried) noexcept
+    void stepLongPathStage (std::size_t step, Lanes in, Lanes& carried) noexcept
     {
-        const auto d = stages[i].readDelayed();
-        stages[i].writeAndAdvance (inputWeights[i] * in + (carried - stageGains[i] * d));
+        const auto d = stages[i].readDelayedAt (step);
+        stages[i].writeAt (step, inputWeights[i] * in + (carried - stageGains[i] * d));
         carried = carriedWeights[i] * carried + delayedWeights[i] * d;
     }
 
@@ -192,6 +195,7 @@ private:
     }
 
     std::array<AllPassFilter, numStages> stages;   // stage i of both channels
+    std::size_t stepCounter = 0;   // steps the stages in lockstep: 2 per sample, from 0 at the last clear
 
     // The long path written out (stages 1 to 6): stage i's input is inputWeights[i] × in +
     // carried, its output gain × input + (1 - gain²) × delayed; the next stage's input is that

@@ -20,8 +20,16 @@ void AllPassFilter::growTo (int newLeftLength, int newRightLength)
     if (! grown)
         return;
 
-    circleSpan = 2 * (std::ptrdiff_t) std::max (lengths[0], lengths[1]);
-    storage.assign ((size_t) circleSpan + 2, 0.0f);
+    // A power of two: positions wrap with a mask, and stages of different lengths can share
+    // one step counter. A circle longer than a channel's length returns what that channel's
+    // own circle would.
+    const auto longest = (std::size_t) std::max (lengths[0], lengths[1]);
+    std::size_t span = 2;
+    while (span < 2 * longest)
+        span *= 2;
+
+    circleMask = span - 1;
+    storage.assign (span + 2, 0.0f);
     writeOffset = 0;
 }
 

@@ -12,7 +12,7 @@
     are interleaved into one (left and right sample of each step side by side), both write at the
     same position, and both channels' arithmetic runs as one pair of vector lanes. A circle at
     least as long as a channel's own length returns exactly what that channel's own circle would,
-    so the shared circle is as long as the longer of the two. It keeps one extra guard pair (a
+    so the shared circle is the longer of the two rounded up to a power of two. It keeps one extra guard pair (a
     copy of pair 0) so that the interpolated read never has to wrap between its two neighbours.
     A section that was never grown has length 0 and outputs silence. */
 class AllPassFilter
@@ -47,7 +47,7 @@ public:
         // float-to-int conversion.
         const auto truncated = (int) delays[c];
         const auto roundedUp = truncated + ((float) truncated < delays[c] ? 1 : 0);
-        readBacks[c] = 2 * (std::ptrdiff_t) roundedUp;
+        readBacks[c] = 2 * (std::size_t) roundedUp;
         fractions[channel] = (float) roundedUp - delays[c];
     }
 
@@ -63,7 +63,7 @@ public:
     /** Steps both channels by one sample. */
     void processSample (float& left, float& right) noexcept
     {
-        if (circleSpan < 2)
+        if (circleMask == 0)
         {
             left = right = 0.0f;
             return;
@@ -78,8 +78,16 @@ public:
         lanes 0 and 1; lanes 2 and 3 of the result carry nothing of meaning. */
     Lanes processGrownSample (Lanes x) noexcept
     {
-        const auto d = readDelayed();
-        writeAndAdvance (x - gains * d);
+        const auto y = processGrownSampleAt (writeOffset, x);
+        writeOffset = (writeOffset + 2) & circleMask;
+        return y;
+    }
+
+    /** processGrownSample for a stage stepped by its caller's counter (see readDelayedAt). */
+    Lanes processGrownSampleAt (std::size_t step, Lanes x) noexcept
+    {
+        const auto d = readDelayedAt (step);
+        writeAt (step, x - gains * d);
 
         // gain * v + d with v expanded: the output then waits on the input for one multiply-add
         // instead of two, which shortens the tank's sample-to-sample feedback chain.
@@ -88,18 +96,24 @@ public:
 
     /** The two halves of a step of a grown stage, for a caller that computes the stored pair
         itself: first the delayed pair (interpolated) of this step ... */
-    Lanes readDelayed() const noexcept
+    Lanes readDelayed() const noexcept   { return readDelayedAt (writeOffset); }
+
+    /** ... then the pair v = x - gain × delayed to store, after which the stage moves on. */
+    void writeAndAdvance (Lanes v) noexcept
+    {
+        writeAt (writeOffset, v);
+        writeOffset = (writeOffset + 2) & circleMask;
+    }
+
+    /** The same two halves for stages that a caller steps in lockstep with one counter of its
+        own, advanced by 2 per step from 0 at the last clear (any count: the circles' lengths
+        are powers of two, so every stage takes what it needs of the count's low bits). The
+        stage's own write position is then not used. */
+    Lanes readDelayedAt (std::size_t step) const noexcept
     {
         const auto* s = storage.data();
-        const auto span = circleSpan;
-        const auto w = writeOffset;
-
-        auto i = w - readBacks[0];
-        if (i < 0)
-            i += span;
-        auto j = w - readBacks[1];
-        if (j < 0)
-            j += span;
+        const auto i = (step - readBacks[0]) & circleMask;
+        const auto j = (step - readBacks[1]) & circleMask;
 
         // Four floats from each read position: its pair and the next newer pair. Lanes 0 and 2
         // of the left read and 1 and 3 of the right one are the two channels' neighbours.
@@ -111,14 +125,11 @@ public:
         return older + (newer - older) * fractions;
     }
 
-    /** ... then the pair v = x - gain × delayed to store, after which the stage moves on. */
-    void writeAndAdvance (Lanes v) noexcept
+    void writeAt (std::size_t step, Lanes v) noexcept
     {
-        // Locals: the store into the storage could otherwise alias these members and force
-        // reloads. Positions count floats of the interleaved storage (two per step).
+        // A local: the store into the storage could otherwise alias the members and force reloads.
         auto* s = storage.data();
-        const auto span = circleSpan;
-        const auto w = writeOffset;
+        const auto w = step & circleMask;
 
         // A recirculating tail decays by the gain on every pass and would otherwise sink through
         // the subnormal range (slow on most CPUs); far below audibility the stored value is cut.
@@ -129,9 +140,7 @@ public:
 
         storePair (s + w, stored);
         if (w == 0)
-            storePair (s + span, stored);   // guard copy for reads that interpolate across the wrap
-
-        writeOffset = w + 2 == span ? 0 : w + 2;
+            storePair (s + circleMask + 1, stored);   // guard copy for reads that interpolate across the wrap
     }
 
     int getLength (int channel) const noexcept    { return lengths[(size_t) channel]; }
@@ -162,13 +171,13 @@ private:
     Lanes gains {};
     Lanes directGains { 1.0f, 1.0f, 0.0f, 0.0f };   // 1 - gain², the weight of the delayed sample in the output
     // In floats of the interleaved storage: the delays rounded up, the write position and the
-    // circle (twice the longer channel's length).
-    std::ptrdiff_t readBacks[numChannels] { 2, 2 };
-    std::ptrdiff_t writeOffset = 0;
-    std::ptrdiff_t circleSpan = 0;
+    // circle (twice the longer channel's length, rounded up to a power of two) less one.
+    std::size_t readBacks[numChannels] { 2, 2 };
+    std::size_t writeOffset = 0;
+    std::size_t circleMask = 0;
     float gain = 0.0f;
     float delays[numChannels] { 1.0f, 1.0f };
     int lengths[numChannels] {};
     float lengthsAsFloat[numChannels] {};
-    std::vector<float> storage = std::vector<float> (2, 0.0f);   // circleSpan / 2 + 1 interleaved pairs
+    std::vector<float> storage = std::vector<float> (2, 0.0f);   // (circleMask + 1) / 2 + 1 interleaved pairs
 };
