@@ -26,11 +26,8 @@ void OneBranchProcessor::prepare (double newSampleRate, int)
     envelope = 0.0f;
 
     const auto lowPassHz = juce::jmin (loopLowPassHz, newSampleRate * loopLowPassMaximumNyquistShare);
-    for (size_t c = 0; c < 2; ++c)
-    {
-        loopLowPass[c].setCoefficients (juce::IIRCoefficients::makeLowPass (newSampleRate, lowPassHz, loopFilterQ));
-        loopHighPass[c].setCoefficients (juce::IIRCoefficients::makeHighPass (newSampleRate, loopHighPassHz, loopFilterQ));
-    }
+    loopLowPass.setCoefficients (juce::IIRCoefficients::makeLowPass (newSampleRate, lowPassHz, loopFilterQ));
+    loopHighPass.setCoefficients (juce::IIRCoefficients::makeHighPass (newSampleRate, loopHighPassHz, loopFilterQ));
 
     tank.prepare (newSampleRate);
     reset();
@@ -39,11 +36,8 @@ void OneBranchProcessor::prepare (double newSampleRate, int)
 void OneBranchProcessor::reset()
 {
     envelope = 0.0f;
-    for (size_t c = 0; c < 2; ++c)
-    {
-        loopHighPass[c].reset();
-        loopLowPass[c].reset();
-    }
+    loopHighPass.reset();
+    loopLowPass.reset();
     tank.reset();
     loopState = {};
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "DiffusionTank.h"
-#include "InlineIIRFilter.h"
+#include "StereoIIRFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -66,35 +67,82 @@ protected:
     template <typename Branch>
     void runLoop (Branch& branch, float* left, float* right, int numSamples) noexcept
     {
-        for (int i = 0; i < numSamples; ++i)
+        for (int start = 0; start < numSamples; start += controlChunkLength)
         {
-            auto x0 = left[i];
-            auto x1 = right[i];
+            const auto length = juce::jmin (controlChunkLength, numSamples - start);
+            ControlChunk controls;
+            controls.fill (feedback, shiftMix, length);
 
-            const auto f = juce::jmax (0.0f, feedback.getNextValue());
-            const auto normalise = 1.0f / (f + 1.0f);
-            x0 = (f * loopState[0] + x0) * normalise;
-            x1 = (f * loopState[1] + x1) * normalise;
+            auto* l = left + start;
+            auto* r = right + start;
 
-            loopState[0] = x0;
-            loopState[1] = x1;
-            branch.Branch::processSample (loopState[0], loopState[1]);
+            for (int i = 0; i < length; ++i)
+            {
+                const auto f = controls.feedback[i];
+                const auto normalise = controls.normalise[i];
+                auto x0 = (f * loopState[0] + l[i]) * normalise;
+                auto x1 = (f * loopState[1] + r[i]) * normalise;
 
-            const auto m = shiftMix.getNextValue();
-            x0 = m * loopState[0] + (1.0f - m) * x0;
-            x1 = m * loopState[1] + (1.0f - m) * x1;
+                loopState[0] = x0;
+                loopState[1] = x1;
+                branch.Branch::processSample (loopState[0], loopState[1]);
 
-            tank.processSample (x0, x1);
-            left[i] = x0;
-            right[i] = x1;
+                const auto m = controls.shiftMix[i];
+                const auto rest = 1.0f - m;
+                x0 = m * loopState[0] + rest * x0;
+                x1 = m * loopState[1] + rest * x1;
 
-            shapeLoop();
+                tank.processSample (x0, x1);
+                l[i] = x0;
+                r[i] = x1;
+
+                shapeLoop();
+            }
         }
     }
 
 private:
     /** Lets the concrete branch run runLoop with its own shifter; called once per block. */
     virtual void processLoop (float* left, float* right, int numSamples) noexcept = 0;
+
+    /** The loop's control values for a stretch of samples, read from their ramps ahead of the
+        loop: while a ramp stands still this is a fill, and the loop itself only loads. */
+    static constexpr int controlChunkLength = 64;
+
+    /** The loop's left and right sample in the two low vector lanes. */
+    using StereoLanes = StereoIIRFilter::Lanes;
+
+    struct ControlChunk
+    {
+        float feedback[controlChunkLength];
+        float normalise[controlChunkLength];   // 1 / (feedback + 1)
+        float shiftMix[controlChunkLength];
+
+        void fill (juce::LinearSmoothedValue<float>& feedbackRamp, juce::LinearSmoothedValue<float>& shiftMixRamp,
+                   int length) noexcept
+        {
+            if (feedbackRamp.isSmoothing())
+            {
+                for (int i = 0; i < length; ++i)
+                {
+                    feedback[i] = juce::jmax (0.0f, feedbackRamp.getNextValue());
+                    normalise[i] = 1.0f / (feedback[i] + 1.0f);
+                }
+            }
+            else
+            {
+                const auto f = juce::jmax (0.0f, feedbackRamp.getTargetValue());
+                std::fill (feedback, feedback + length, f);
+                std::fill (normalise, normalise + length, 1.0f / (f + 1.0f));
+            }
+
+            if (shiftMixRamp.isSmoothing())
+                for (int i = 0; i < length; ++i)
+                    shiftMix[i] = shiftMixRamp.getNextValue();
+            else
+                std::fill (shiftMix, shiftMix + length, shiftMixRamp.getTargetValue());
+        }
+    };
 
     void shapeLoop() noexcept
     {
@@ -103,36 +151,32 @@ private:
         // envelope's excess.
         static_assert (compressorRatio == 2.0f, "the gain law below assumes a 2:1 ratio");
 
-        loopState[0] = limitLoopSample (loopState[0]);
-        loopState[1] = limitLoopSample (loopState[1]);
+        auto s = limitLoopSamples (StereoLanes { loopState[0], loopState[1], 0.0f, 0.0f });
 
-        const auto peak = juce::jmax (std::abs (loopState[0]), std::abs (loopState[1]));
+        const auto peak = juce::jmax (std::abs (s[0]), std::abs (s[1]));
         const auto coefficient = peak >= envelope ? attackCoefficient : releaseCoefficient;
         envelope = peak + coefficient * (envelope - peak);
 
         if (envelope > compressorThreshold)
-        {
-            const auto gain = std::sqrt (compressorThreshold / envelope);
-            loopState[0] *= gain;
-            loopState[1] *= gain;
-        }
+            s *= std::sqrt (compressorThreshold / envelope);
 
-        for (size_t c = 0; c < 2; ++c)
-            loopState[c] = loopLowPass[c].processSample (loopHighPass[c].processSample (saturate (loopState[c])));
+        s = loopLowPass.processSample (loopHighPass.processSample (saturate (s)));
+        loopState[0] = s[0];
+        loopState[1] = s[1];
     }
 
     /** A non-finite sample would circulate for ever and the saturator's polynomials overflow far
         above any audio level, so the loop drops the one and limits the other. */
-    static float limitLoopSample (float s) noexcept
+    static StereoLanes limitLoopSamples (StereoLanes s) noexcept
     {
-        if (std::abs (s) <= maximumLoopLevel)
-            return s;
-
-        return s > 0.0f ? maximumLoopLevel : (s < 0.0f ? -maximumLoopLevel : 0.0f);
+        using Mask = int __attribute__ ((vector_size (4 * sizeof (int))));
+        const auto limited = s > maximumLoopLevel ? maximumLoopLevel : (s < -maximumLoopLevel ? -maximumLoopLevel : s);
+        const Mask isNumber = s == s;
+        return (StereoLanes) ((Mask) limited & isNumber);
     }
 
     /** A [7/6] Padé approximant of tanh with a make-up gain that undoes the threshold. */
-    static float saturate (float s) noexcept
+    static StereoLanes saturate (StereoLanes s) noexcept
     {
         const auto q = s * s;
         const auto numerator = s * (135135.0f + q * (17325.0f + q * (378.0f + q)));
@@ -148,5 +192,5 @@ private:
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
     float sampleRate = 0.0f;
-    std::array<InlineIIRFilter, 2> loopHighPass, loopLowPass;
+    StereoIIRFilter loopHighPass, loopLowPass;
 };

@@ -24,7 +24,9 @@ TEST (OnePitchBranchProcessor, ShifterTransposesBySemitones)
 
     for (const auto& c : cases)
     {
+        // A fixed seed: the grain seams fall alike on every run, so the measured peak does too.
         OnePitchBranchProcessor branch;
+        branch.setRandomSeed (3);
         branch.prepare (sampleRate, 512);
         branch.setShift (c.semitones, c.reverse);
 
