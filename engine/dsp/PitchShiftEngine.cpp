@@ -34,6 +34,7 @@ void PitchShiftEngine::reset() noexcept
 
     countdown = 1;
     random.setSeed (seed);
+    pendingDraws = 0;
 }
 
 void PitchShiftEngine::setRatio (float newRatio) noexcept
@@ -62,6 +63,7 @@ void PitchShiftEngine::setRandomSeed (juce::int64 newSeed) noexcept
 {
     seed = newSeed;
     random.setSeed (seed);
+    pendingDraws = 0;
 }
 
 void PitchShiftEngine::updateSpacing() noexcept
@@ -71,4 +73,27 @@ void PitchShiftEngine::updateSpacing() noexcept
     const auto magnitude = std::abs (ratio);
     spacing = magnitude > 1.0f ? (int) std::ceil ((float) windowSamples / magnitude)
                                : windowSamples / 4;
+    halfSpacing = spacing / 2;
+}
+
+juce::int64 PitchShiftEngine::advanceRandomSeed (juce::int64 seed, juce::int64 steps) noexcept
+{
+    // juce::Random's step: seed := (seed * 0x5deece66d + 11) mod 2^48. Arithmetic modulo 2^64
+    // keeps the low 48 bits right.
+    juce::uint64 stepMultiplier = 0x5deece66dULL, stepIncrement = 11;
+    juce::uint64 multiplier = 1, increment = 0;
+
+    for (auto remaining = (juce::uint64) juce::jmax ((juce::int64) 0, steps); remaining > 0; remaining >>= 1)
+    {
+        if ((remaining & 1) != 0)
+        {
+            multiplier *= stepMultiplier;
+            increment = increment * stepMultiplier + stepIncrement;
+        }
+
+        stepIncrement *= stepMultiplier + 1;
+        stepMultiplier *= stepMultiplier;
+    }
+
+    return (juce::int64) ((multiplier * (juce::uint64) seed + increment) & 0xffffffffffffULL);
 }

@@ -72,25 +72,29 @@ public:
         if (++writePosition == length)
             writePosition = 0;
 
-        const auto lag = drawStartLag();
+        // Every sample takes one draw of the random sequence, but only restarts use it.
+        ++pendingDraws;
 
         const auto t = countdown - 1;
         countdown = t <= 0 ? spacing : t;
 
         if (t == 0)
         {
+            const auto lag = drawStartLag();
             startHead (heads[0], 0);
             startHead (heads[2], lag);
         }
 
-        if (t == spacing / 2)
+        if (t == halfSpacing)
         {
+            const auto lag = drawStartLag();
             startHead (heads[1], lag);
             startHead (heads[3], 0);
         }
 
-        const auto fromLeft = readHead (heads[0], recordLeft) + readHead (heads[1], recordLeft);
-        const auto fromRight = readHead (heads[2], recordRight) + readHead (heads[3], recordRight);
+        const auto newestLeft = left, newestRight = right;
+        const auto fromLeft = readHead (heads[0], recordLeft, newestLeft) + readHead (heads[1], recordLeft, newestLeft);
+        const auto fromRight = readHead (heads[2], recordRight, newestRight) + readHead (heads[3], recordRight, newestRight);
 
         left = ownSideGain * fromLeft + otherSideGain * fromRight;
         right = otherSideGain * fromLeft + ownSideGain * fromRight;
@@ -104,17 +108,26 @@ private:
         double position = 0.0;
         double speed = 0.0;
         float windowSlope = 0.0f;   // 2 / headLength: the window rises by this per sample
+        bool readsNewest = false;   // at unity speed from the newest sample: always reads the sample just recorded
     };
 
     void updateSpacing() noexcept;
 
+    /** The draw of the current sample, mapped to [0, spacing / 4) as `juce::Random::nextInt (int)`
+        maps it. The draws of the samples since the last one are skipped in one jump. */
     int drawStartLag() noexcept
     {
-        // One draw per sample keeps the sequence independent of when heads restart.
+        random.setSeed (advanceRandomSeed (random.getSeed(), pendingDraws - 1));
+        pendingDraws = 0;
+
         const auto range = spacing / 4;
         const auto draw = (unsigned int) random.nextInt();
         return (int) ((draw * (juce::uint64) juce::jmax (range, 0)) >> 32);
     }
+
+    /** The seed of `juce::Random` after the given number of draws: its linear congruential
+        step, composed with itself by repeated squaring. */
+    static juce::int64 advanceRandomSeed (juce::int64 seed, juce::int64 steps) noexcept;
 
     void startHead (Head& head, int lag) noexcept
     {
@@ -135,17 +148,30 @@ private:
         head.elapsed = 0;
         head.speed = ratio;
         head.windowSlope = spacing > 0 ? 2.0f / (float) spacing : 0.0f;
+        head.readsNewest = ratio == 1.0f;
     }
 
-    float readHead (Head& head, const float* record) noexcept
+    float readHead (Head& head, const float* record, float newest) noexcept
     {
         if (head.elapsed >= head.headLength)
             return 0.0f;
 
-        const auto index = (int) head.position;
-        const auto fraction = (float) (head.position - index);
-        const auto a = record[index];
-        const auto value = a + (record[index + 1] - a) * fraction;
+        // A unity-speed head that started on the newest sample stays on the newest sample, at
+        // a whole position: its read is the sample just recorded, taken here without the round
+        // trip through memory.
+        float value;
+
+        if (head.readsNewest)
+        {
+            value = newest;
+        }
+        else
+        {
+            const auto index = (int) head.position;
+            const auto fraction = (float) (head.position - index);
+            const auto a = record[index];
+            value = a + (record[index + 1] - a) * fraction;
+        }
 
         head.position += head.speed;
         if (head.position >= length)
@@ -181,9 +207,11 @@ private:
     // countdown: the first head of each channel when it runs out, the second half a period later.
     std::array<Head, 4> heads;
     int countdown = 1;
+    int halfSpacing = 0;
 
     juce::Random random;
     juce::int64 seed = 0;
+    juce::int64 pendingDraws = 0;   // draws of the samples since the last restart, not yet taken
 
     float width = 1.0f;
     float ownSideGain = 1.0f;
