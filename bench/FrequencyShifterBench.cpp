@@ -1,4 +1,4 @@
-// The two frequency shifters of the frequency-shift branch (one per channel) at 48 kHz.
+// The frequency shifter of the frequency-shift branch (both channels) at 48 kHz.
 
 #include "FrequencyShifter.h"
 #include "BranchBenchmark.h"
@@ -6,12 +6,9 @@
 static void BM_FrequencyShifterPair (benchmark::State& state)
 {
     constexpr int blockSize = 512;
-    FrequencyShifter left, right;
-    for (auto* shifter : { &left, &right })
-    {
-        shifter->setShift (150.0f);
-        shifter->prepare (48000.0, blockSize);
-    }
+    FrequencyShifter shifter;
+    shifter.setShift (150.0f);
+    shifter.prepare (48000.0, blockSize);
 
     juce::Random random (1);
     std::vector<float> input (blockSize);
@@ -21,8 +18,10 @@ static void BM_FrequencyShifterPair (benchmark::State& state)
     for (auto _ : state)
         for (auto x : input)
         {
-            benchmark::DoNotOptimize (left.processSample (x));
-            benchmark::DoNotOptimize (right.processSample (-x));
+            auto left = x, right = -x;
+            shifter.processSample (left, right);
+            benchmark::DoNotOptimize (left);
+            benchmark::DoNotOptimize (right);
         }
 
     reportTimePerStereoSample (state, blockSize);

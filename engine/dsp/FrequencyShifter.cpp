@@ -1,5 +1,6 @@
 #include "FrequencyShifter.h"
 
+#include <algorithm>
 #include <cmath>
 
 FrequencyShifter::FrequencyShifter() = default;
@@ -15,8 +16,9 @@ void FrequencyShifter::prepare (double newSampleRate, int)
         const auto g = poleScaleHz * juce::MathConstants<double>::pi / rate;
         for (size_t k = 0; k < (size_t) numSections; ++k)
         {
-            coefficients[k][0] = (g * polesA[k] - 1.0) / (g * polesA[k] + 1.0);
-            coefficients[k][1] = (g * polesB[k] - 1.0) / (g * polesB[k] + 1.0);
+            const auto a = (g * polesA[k] - 1.0) / (g * polesA[k] + 1.0);
+            const auto b = (g * polesB[k] - 1.0) / (g * polesB[k] + 1.0);
+            coefficients[k] = ChainPair { a, b };
             complements[k] = 1.0 - coefficients[k] * coefficients[k];
         }
     }
@@ -40,8 +42,8 @@ void FrequencyShifter::prepare (double newSampleRate, int)
 
 void FrequencyShifter::reset() noexcept
 {
-    for (auto& state : states)
-        state = ChainPair {};
+    for (auto* states : { leftStates, rightStates })
+        std::fill (states, states + numSections, ChainPair {});
     highPass.reset();
     lowPass.reset();
     sine.restart();

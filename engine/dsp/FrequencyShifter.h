@@ -1,19 +1,22 @@
 #pragma once
 
-#include "InlineIIRFilter.h"
+#include "StereoIIRFilter.h"
 #include "TableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 
-/** Single-sideband frequency shifter for one channel: moves every frequency of the signal by the
-    same number of hertz (negative shifts move down).
+/** Single-sideband frequency shifter for a stereo pair: moves every frequency of each channel by
+    the same number of hertz (negative shifts move down).
 
-    Two chains of six first-order all-pass sections split the signal into a pair whose phases
-    differ by about 90 degrees across the audio band; multiplying them by a cosine and a sine
-    carrier and adding cancels one sideband. The chains run in double precision because their
-    lowest poles sit a few hertz above DC, where single precision loses the quadrature. */
+    For each channel, two chains of six first-order all-pass sections split the signal into a
+    pair whose phases differ by about 90 degrees across the audio band; multiplying them by a
+    cosine and a sine carrier and adding cancels one sideband. The chains run in double precision
+    because their lowest poles sit a few hertz above DC, where single precision loses the
+    quadrature. Both channels always shift by the same frequency from the same restart, so they
+    share one carrier; everything else (chains, filters) is per channel, stepped together in
+    vector lanes. */
 class FrequencyShifter
 {
 public:
@@ -40,23 +43,35 @@ public:
     void setShift (float hertz) noexcept;
     float getShift() const noexcept { return shiftHz; }
 
-    float processSample (float x) noexcept
+    /** Shifts one stereo sample in place. */
+    void processSample (float& left, float& right) noexcept
     {
-        // Both chains step together: lane 0 is chain A, lane 1 chain B.
-        ChainPair signal { (double) x, (double) x };
-
+        // Each channel's two chains step together: lane 0 is chain A, lane 1 chain B.
+        //
         // Section k: w = in - c s; out = c w + s; s := w. Written as out = c in + (1 - c^2) s,
         // the signal passes each section through one multiply and one add, which keeps the
         // chain's latency (the branch loop waits for it every sample) short.
+        ChainPair leftSignal { (double) left, (double) left };
+        ChainPair rightSignal { (double) right, (double) right };
+
         for (int k = 0; k < numSections; ++k)
         {
-            const auto in = signal;
-            signal = coefficients[k] * in + complements[k] * states[k];
-            states[k] = in - coefficients[k] * states[k];
+            const auto inLeft = leftSignal;
+            const auto inRight = rightSignal;
+            leftSignal = coefficients[k] * inLeft + complements[k] * leftStates[k];
+            rightSignal = coefficients[k] * inRight + complements[k] * rightStates[k];
+            leftStates[k] = inLeft - coefficients[k] * leftStates[k];
+            rightStates[k] = inRight - coefficients[k] * rightStates[k];
         }
 
-        const auto y = (float) signal[0] * cosine.getNextValue() + (float) signal[1] * sine.getNextValue();
-        return lowPass.processSample (highPass.processSample (y));
+        const auto c = cosine.getNextValue();
+        const auto s = sine.getNextValue();
+        const StereoIIRFilter::Lanes chainA { (float) leftSignal[0], (float) rightSignal[0], 0.0f, 0.0f };
+        const StereoIIRFilter::Lanes chainB { (float) leftSignal[1], (float) rightSignal[1], 0.0f, 0.0f };
+        const auto y = lowPass.processSample (highPass.processSample (chainA * c + chainB * s));
+
+        left = y[0];
+        right = y[1];
     }
 
 private:
@@ -67,9 +82,9 @@ private:
 
     ChainPair coefficients[numSections] {};
     ChainPair complements[numSections] {};   // 1 - coefficient^2
-    ChainPair states[numSections] {};
+    ChainPair leftStates[numSections] {}, rightStates[numSections] {};
     TableOscillator sine { 0.0f };
     TableOscillator cosine { cosineStartPhase };
     float shiftHz = 0.0f;
-    InlineIIRFilter highPass, lowPass;
+    StereoIIRFilter highPass, lowPass;
 };

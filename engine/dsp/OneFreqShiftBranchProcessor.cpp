@@ -10,16 +10,14 @@ void OneFreqShiftBranchProcessor::prepare (double newSampleRate, int blockSize)
 {
     OneBranchProcessor::prepare (newSampleRate, blockSize);
     grains.prepare (newSampleRate);
-    for (auto& shifter : shifters)
-        shifter.prepare (newSampleRate, blockSize);
+    shifter.prepare (newSampleRate, blockSize);
 }
 
 void OneFreqShiftBranchProcessor::reset()
 {
     OneBranchProcessor::reset();
     grains.reset();
-    for (auto& shifter : shifters)
-        shifter.reset();
+    shifter.reset();
 }
 
 void OneFreqShiftBranchProcessor::setWidth (float width)
@@ -31,6 +29,5 @@ void OneFreqShiftBranchProcessor::setWidth (float width)
 void OneFreqShiftBranchProcessor::setShift (float hertz, bool reverse)
 {
     grains.setRatio (reverse ? -1.0f : 1.0f);
-    for (auto& shifter : shifters)
-        shifter.setShift (hertz);
+    shifter.setShift (hertz);
 }

@@ -6,9 +6,9 @@
 
 #include <array>
 
-/** The frequency-shift branch: the branch loop around a single-sideband shifter per channel,
+/** The frequency-shift branch: the branch loop around a single-sideband shifter on each channel,
     which moves every frequency by the same number of hertz. A grain engine at unity speed sits in
-    front of the shifters so that the reverse switch can play the signal backwards in grains. */
+    front of the shifter so that the reverse switch can play the signal backwards in grains. */
 class OneFreqShiftBranchProcessor final : public OneBranchProcessor
 {
 public:
@@ -26,8 +26,7 @@ public:
     void processSample (float& left, float& right) noexcept override
     {
         grains.processSample (left, right);
-        left = shifters[0].processSample (left);
-        right = shifters[1].processSample (right);
+        shifter.processSample (left, right);
     }
 
     /** Seed of the grain start lags, for reproducible output. */
@@ -42,5 +41,5 @@ private:
     }
 
     PitchShiftEngine grains;
-    std::array<FrequencyShifter, 2> shifters;   // left, right
+    FrequencyShifter shifter;
 };

@@ -23,10 +23,11 @@ Spectrum shiftedSine (double rate, double inputHz, float shiftHz)
 
     for (int i = 0; i < settle + size; ++i)
     {
-        const auto x = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * inputHz * i / rate);
-        const auto y = shifter.processSample (x);
+        auto left = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * inputHz * i / rate);
+        auto right = left;
+        shifter.processSample (left, right);
         if (i >= settle)
-            out[(size_t) (i - settle)] = y;
+            out[(size_t) (i - settle)] = left;
     }
 
     return Spectrum (out.data(), fftOrder, rate);
@@ -85,7 +86,12 @@ TEST (FrequencyShifter, ResetRestartsTheCarrier)
     {
         std::vector<float> out;
         for (auto x : input)
-            out.push_back (shifter.processSample (x));
+        {
+            auto left = x, right = -x;
+            shifter.processSample (left, right);
+            out.push_back (left);
+            out.push_back (right);
+        }
         return out;
     };
 
@@ -103,5 +109,34 @@ TEST (FrequencyShifter, IgnoresNonFiniteShifts)
     shifter.setShift (std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ (shifter.getShift(), 100.0f);
     shifter.setShift (1.0e30f);
-    EXPECT_TRUE (std::isfinite (shifter.processSample (0.5f)));
+    auto left = 0.5f, right = 0.5f;
+    shifter.processSample (left, right);
+    EXPECT_TRUE (std::isfinite (left));
+    EXPECT_TRUE (std::isfinite (right));
+}
+
+TEST (FrequencyShifter, ShiftsEachChannelAloneAndAlike)
+{
+    // The channels share the carrier but nothing of their signals: noise on the left and its
+    // inverse on the right give exactly opposite outputs, and a silent channel stays silent.
+    FrequencyShifter pair, single;
+    for (auto* shifter : { &pair, &single })
+    {
+        shifter->setShift (180.0f);
+        shifter->prepare (48000.0, 512);
+    }
+
+    juce::Random random (8);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto x = random.nextFloat() - 0.5f;
+        auto left = x, right = -x;
+        pair.processSample (left, right);
+        ASSERT_EQ (right, -left) << i;
+
+        auto alone = x, silent = 0.0f;
+        single.processSample (alone, silent);
+        ASSERT_EQ (alone, left) << i;
+        ASSERT_EQ (silent, 0.0f) << i;
+    }
 }
