@@ -1,6 +1,7 @@
 #include "StereoChorus.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -48,6 +49,12 @@ void StereoChorus::prepare (double newSampleRate, int /*blockSize*/)
     rate.reset ((int) std::floor (newSampleRate * rampSeconds));
     depth.reset ((int) std::floor (newSampleRate * depthRampSeconds));
     width.reset ((int) std::floor (newSampleRate * rampSeconds));
+
+    // Every control ramps from here on, so one that does not report moving has kept the value
+    // last applied: the controls are looked at only while one of them moves. They stand at their
+    // targets now and are applied once.
+    controlsRampOnChange = std::floor (newSampleRate * rampSeconds) > 0.0;
+    updateControls();
 }
 
 void StereoChorus::reset() noexcept
@@ -56,6 +63,30 @@ void StereoChorus::reset() noexcept
     writePosition = 0;
     shelfLeft.reset();
     shelfRight.reset();
+}
+
+void StereoChorus::updateControls() noexcept
+{
+    const auto r = rate.getNextValue();
+    const auto h = depth.getNextValue();
+    const auto w = width.getNextValue();
+
+    // Depth curve: the sweep's share of the delay span.
+    sweepDepth = h * h * (2.0f - h);
+    baseDelay = sweepDepth * depthMs + baseDelayMs;
+
+    if (r != lastRate)
+    {
+        lastRate = r;
+        const auto hz = rateRange.convertFrom0to1 (r);
+        for (size_t k = 0; k < (size_t) numTaps; ++k)
+            oscillators[k].setFrequency (hz * rateFactors[k]);
+    }
+
+    if (w != placedWidth)
+        updatePlacement (w);
+
+    outputGain = (juce::jmin (h, 0.5f) * 2.0f + 1.0f) / (float) numTaps;
 }
 
 void StereoChorus::updatePlacement (float newWidth) noexcept
@@ -82,8 +113,20 @@ inline __attribute__ ((always_inline)) StereoChorus::Taps StereoChorus::readTaps
     i += (TapIndices) (i < 0) & length;
     i -= (TapIndices) (i >= length) & length;
 
-    const Taps older { channel[i[0]], channel[i[1]], channel[i[2]], channel[i[3]] };
-    const Taps newer { channel[i[0] + 1], channel[i[1] + 1], channel[i[2] + 1], channel[i[3] + 1] };
+    // Each tap's sample and the next one in one load (the guard sample covers the last index);
+    // then the four pairs are sorted into the older and the newer of each tap.
+    using Pair = float __attribute__ ((vector_size (2 * sizeof (float))));
+    auto pairAt = [channel] (int index)
+    {
+        Pair p;
+        std::memcpy (&p, channel + (unsigned) index, sizeof (p));
+        return p;
+    };
+
+    const auto taps01 = __builtin_shufflevector (pairAt (i[0]), pairAt (i[1]), 0, 1, 2, 3);
+    const auto taps23 = __builtin_shufflevector (pairAt (i[2]), pairAt (i[3]), 0, 1, 2, 3);
+    const auto older = __builtin_shuffle (taps01, taps23, TapIndices { 0, 2, 4, 6 });
+    const auto newer = __builtin_shuffle (taps01, taps23, TapIndices { 1, 3, 5, 7 });
     return older + (newer - older) * frac;
 }
 
@@ -108,28 +151,14 @@ void StereoChorus::processSample (float& left, float& right) noexcept
     if (++writePosition == length)
         writePosition = 0;
 
-    const auto r = rate.getNextValue();
-    const auto h = depth.getNextValue();
-    const auto w = width.getNextValue();
-
-    const auto t = h * h * (2.0f - h);
-
-    if (r != lastRate)
-    {
-        lastRate = r;
-        const auto hz = rateRange.convertFrom0to1 (r);
-        for (size_t k = 0; k < (size_t) numTaps; ++k)
-            oscillators[k].setFrequency (hz * rateFactors[k]);
-    }
+    if (! controlsRampOnChange || rate.isSmoothing() || depth.isSmoothing() || width.isSmoothing())
+        updateControls();
 
     const auto sweep = TableOscillator::getNextValues (oscillators);
-    const auto s = sweep * t * depthMs;
-    const auto base = t * depthMs + baseDelayMs;
+    const auto s = sweep * sweepDepth * depthMs;
+    const auto base = baseDelay;
     const auto leftDelays = (base + s) * samplesPerMs;
     const auto rightDelays = (base - s) * samplesPerMs;
-
-    if (w != placedWidth)
-        updatePlacement (w);
 
     auto newest = writePosition - 1;
     if (newest < 0)
@@ -150,7 +179,6 @@ void StereoChorus::processSample (float& left, float& right) noexcept
     const auto outL = pairs[0] + pairs[1];
     const auto outR = pairs[2] + pairs[3];
 
-    const auto gain = (juce::jmin (h, 0.5f) * 2.0f + 1.0f) / (float) numTaps;
-    left = outL * gain;
-    right = outR * gain;
+    left = outL * outputGain;
+    right = outR * outputGain;
 }

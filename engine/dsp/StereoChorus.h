@@ -60,6 +60,7 @@ private:
     using Taps = float __attribute__ ((vector_size (4 * sizeof (float))));
     using TapIndices = int __attribute__ ((vector_size (4 * sizeof (int))));
 
+    void updateControls() noexcept;
     void updatePlacement (float newWidth) noexcept;
     static Taps readTaps (const float* channel, float newest, Taps delaySamples) noexcept;
 
@@ -75,6 +76,13 @@ private:
     InlineIIRFilter shelfLeft, shelfRight;
     float sampleRate = 0.0f;
     float samplesPerMs = 0.0f;
+
+    // The controls as last applied: the depth curve, the delay at the centre of the sweep (ms)
+    // and the output scale.
+    bool controlsRampOnChange = false;
+    float sweepDepth = 0.0f;
+    float baseDelay = baseDelayMs;
+    float outputGain = 1.0f / (float) numTaps;
 
     // Equal-power gains of each side into L and R, recomputed only when the width moves.
     float placedWidth = -1.0f;
