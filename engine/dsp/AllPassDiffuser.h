@@ -182,8 +182,7 @@ private:
     {
         keptLength[i] = kept;
         const auto factor = scaledSize * kept;
-        stages[i].setDelay (0, (float) baseDelaysLeft[i] * factor);
-        stages[i].setDelay (1, (float) baseDelaysRight[i] * factor);
+        stages[i].setDelays ((float) baseDelaysLeft[i] * factor, (float) baseDelaysRight[i] * factor);
     }
 
     void updateScaledSize() noexcept { scaledSize = (float) scale * size; }

@@ -13,6 +13,7 @@ void AllPassFilter::growTo (int newLeftLength, int newRightLength)
         {
             lengths[c] = requested[c];
             lengthsAsFloat[c] = (float) requested[c];
+            lengthLimits[c] = (float) requested[c];
             grown = true;
         }
     }

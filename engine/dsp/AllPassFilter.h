@@ -51,6 +51,26 @@ public:
         fractions[channel] = (float) roundedUp - delays[c];
     }
 
+    /** Both channels' delays at once: the same as setDelay for each, in vector lanes. */
+    void setDelays (float left, float right) noexcept
+    {
+        constexpr Lanes one { 1.0f, 1.0f, 1.0f, 1.0f };
+        const Lanes requested { left, right, 1.0f, 1.0f };
+        const auto atLeastOne = requested > one ? requested : one;
+        const auto limited = atLeastOne < lengthLimits ? atLeastOne : lengthLimits;
+        const auto delay = lengthLimits > Lanes {} ? limited : one;
+
+        const auto truncated = __builtin_convertvector (delay, LaneBits);
+        const auto roundedUp = truncated - (LaneBits) (__builtin_convertvector (truncated, Lanes) < delay);
+        fractions = __builtin_convertvector (roundedUp, Lanes) - delay;
+
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+        {
+            delays[c] = delay[c];
+            readBacks[c] = 2 * (std::size_t) roundedUp[c];
+        }
+    }
+
     /** The all-pass coefficient of both channels. */
     void setGain (float newGain) noexcept
     {
@@ -179,5 +199,6 @@ private:
     float delays[numChannels] { 1.0f, 1.0f };
     int lengths[numChannels] {};
     float lengthsAsFloat[numChannels] {};
+    Lanes lengthLimits { 0.0f, 0.0f, 1.0f, 1.0f };   // the lengths as floats; lanes 2 and 3 unused
     std::vector<float> storage = std::vector<float> (2, 0.0f);   // (circleMask + 1) / 2 + 1 interleaved pairs
 };

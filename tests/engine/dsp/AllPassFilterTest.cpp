@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using namespace signalMeasures;
@@ -101,4 +102,47 @@ TEST (AllPassFilter, NeverGrownOutputsSilence)
     stage.processSample (l, r);
     EXPECT_EQ (l, 0.0f);
     EXPECT_EQ (r, 0.0f);
+}
+
+TEST (AllPassFilter, BothDelaysAtOnceMatchOneAtATime)
+{
+    // Every requested delay, clamped or not, whole or fractional, on a grown and an ungrown
+    // stage: both setters leave the same delays and the same output behind.
+    const float requests[] = { 0.0f, 0.5f, 1.0f, 1.25f, 17.0f, 17.999f, 99.5f, 100.0f, 250.0f, -3.0f,
+                               std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() };
+
+    for (const bool grown : { true, false })
+    {
+        for (auto left : requests)
+        {
+            for (auto right : requests)
+            {
+                AllPassFilter one, both;
+                if (grown)
+                {
+                    one.growTo (100, 60);
+                    both.growTo (100, 60);
+                }
+
+                one.setGain (0.5f);
+                both.setGain (0.5f);
+                one.setDelay (0, left);
+                one.setDelay (1, right);
+                both.setDelays (left, right);
+
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_EQ (both.getDelay (c), one.getDelay (c)) << left << ", " << right << ", channel " << c;
+
+                for (int n = 0; n < 300; ++n)
+                {
+                    float l1 = n == 0 ? 1.0f : 0.0f, r1 = n == 3 ? -1.0f : 0.0f;
+                    float l2 = l1, r2 = r1;
+                    one.processSample (l1, r1);
+                    both.processSample (l2, r2);
+                    ASSERT_EQ (l2, l1) << left << ", " << right << ", sample " << n;
+                    ASSERT_EQ (r2, r1) << left << ", " << right << ", sample " << n;
+                }
+            }
+        }
+    }
 }
