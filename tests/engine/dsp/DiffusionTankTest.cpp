@@ -372,3 +372,51 @@ TEST (DiffusionTank, TwoModulatedTanksSoundAlike)
     EXPECT_EQ (a.left, b.left);
     EXPECT_EQ (a.right, b.right);
 }
+
+TEST (DiffusionTank, RampingCutsStaySmooth)
+{
+    // A 1 kHz tone while both cut frequencies sweep back and forth every 10 ms: the filters'
+    // redesigns must not add clicks or zipper noise. What the output carries above 8 kHz (an
+    // eighth-order high-pass leaves nothing of the tone itself) stays far below the tone: about
+    // -89 dB with a redesign every sample, while holding each design for 4 or 16 samples
+    // leaves zipper noise near -56 and -51 dB.
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 480;
+    Settings s;
+    s.diffusion = 0.0f;
+    auto tank = makeTank (sampleRate, s);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    std::vector<float> out;
+
+    for (int block = 0; block < 150; ++block)
+    {
+        const auto up = (block & 1) != 0;
+        tank->highCut.setTargetValue (up ? 16000.0f : 2000.0f);
+        tank->lowCut.setTargetValue (up ? 300.0f : 20.0f);
+
+        for (int n = 0; n < blockSize; ++n)
+        {
+            const auto t = (double) (block * blockSize + n) / sampleRate;
+            buffer.setSample (0, n, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t));
+            buffer.setSample (1, n, buffer.getSample (0, n));
+        }
+
+        tank->process (buffer);
+        out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+    }
+
+    std::array<juce::IIRFilter, 4> highPass;
+    for (auto& f : highPass)
+        f.setCoefficients (juce::IIRCoefficients::makeHighPass (sampleRate, 8000.0));
+
+    auto high = out;
+    for (auto& f : highPass)
+        f.processSamples (high.data(), (int) high.size());
+
+    // After the long path's first arrival (half a second).
+    const auto from = (size_t) sampleRate;
+    const auto ratio = energy (high, from, high.size()) / energy (out, from, out.size());
+    std::cout << "cut sweeps under a 1 kHz tone: energy above 8 kHz " << 10.0 * std::log10 (ratio) << " dB\n";
+    EXPECT_LT (ratio, 1.0e-7);
+}
