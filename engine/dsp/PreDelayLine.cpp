@@ -93,6 +93,40 @@ void PreDelayLine::writeBlockWithoutDelay (const float* samples, int numSamples)
     }
 }
 
+void PreDelayLine::processSteady (float* samples, int numSamples, float delaySamples) noexcept
+{
+    // A delay of at least one sample has no bits below 2^-23, so writePosition - delay is exact
+    // in double precision: the read position is always the same whole number of samples behind
+    // the write position (the delay rounded up) plus the same fraction, which readAt would find
+    // anew on every sample.
+    const auto exactDelay = (double) delaySamples;
+    const auto behind = (int) std::ceil (exactDelay);
+    const auto fraction = (float) ((double) behind - exactDelay);
+
+    auto* data = storage.data();
+    auto w = writePosition;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        data[w] = samples[n];
+
+        if (w == 0)
+            data[capacity] = data[0];
+
+        auto index = w - behind;
+        if (index < 0)
+            index += capacity;
+
+        const auto a = data[index];
+        samples[n] = a + (data[index + 1] - a) * fraction;
+
+        if (++w == capacity)
+            w = 0;
+    }
+
+    writePosition = w;
+}
+
 void PreDelayLine::process (float* samples, int numSamples) noexcept
 {
     if (numSamples <= 0 || capacity <= 0)
@@ -102,6 +136,13 @@ void PreDelayLine::process (float* samples, int numSamples) noexcept
     {
         // No delay: the sample just written is the one read, so the block passes unchanged.
         writeBlockWithoutDelay (samples, numSamples);
+        lastOutput = samples[numSamples - 1];
+        return;
+    }
+
+    if (! delay.isSmoothing() && delay.getTargetValue() >= 1.0f)
+    {
+        processSteady (samples, numSamples, delay.getTargetValue());
         lastOutput = samples[numSamples - 1];
         return;
     }

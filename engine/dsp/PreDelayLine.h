@@ -47,6 +47,8 @@ public:
 private:
     float readAt (double delaySamples) const noexcept;
     void writeBlockWithoutDelay (const float* samples, int numSamples) noexcept;
+    /** process while the delay holds still at one sample or more. */
+    void processSteady (float* samples, int numSamples, float delaySamples) noexcept;
 
     std::vector<float> storage = std::vector<float> (1, 0.0f);
     int writePosition = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -160,4 +161,37 @@ TEST (PreDelayLine, ClearEmptiesTheLine)
 
     for (auto s : silence)
         ASSERT_EQ (s, 0.0f);
+}
+
+TEST (PreDelayLine, SteadyFractionalDelaysSplitAnImpulseBetweenTwoSamples)
+{
+    // A held fractional delay d: an impulse comes out as two samples whose centre of mass lies
+    // d samples later and whose sum is 1, also for impulses whose echo crosses the end of the
+    // circle (4000 samples at 1 kHz), whatever the block size.
+    for (const float delay : { 1.25f, 2.5f, 10.75f, 1234.5f, 3998.25f })
+    {
+        for (const int at : { 3, 3990, 7000 })
+        {
+            for (const int blockSize : { 1, 37, 10000 })
+            {
+                auto line = preparedLine();
+                line.setDelayTarget (delay);
+                line.prepare (1000.0); // the delay jumps to its target
+
+                auto signal = impulse (12000, at);
+                for (int start = 0; start < (int) signal.size(); start += blockSize)
+                    line.process (signal.data() + start, std::min (blockSize, (int) signal.size() - start));
+
+                double sum = 0.0, weighted = 0.0;
+                for (size_t n = 0; n < signal.size(); ++n)
+                {
+                    sum += signal[n];
+                    weighted += (double) n * signal[n];
+                }
+
+                EXPECT_NEAR (sum, 1.0, 1.0e-6) << delay << " at " << at << ", blocks of " << blockSize;
+                EXPECT_NEAR (weighted / sum, at + (double) delay, 1.0e-3) << delay << " at " << at << ", blocks of " << blockSize;
+            }
+        }
+    }
 }
