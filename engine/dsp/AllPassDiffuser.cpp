@@ -138,7 +138,7 @@ void AllPassDiffuser::findChanges (size_t stage) noexcept
         auto keptAfter = [&] (int steps) { return 1.0f - walk.peekValueOnLine (steps) * depth; };
         auto searchedUpTo = 0;
 
-        while (keptAfter (onLine) != kept)
+        while (searchedUpTo < onLine && keptAfter (onLine) != kept)
         {
             auto same = searchedUpTo, differs = onLine;
             while (differs - same > 1)
