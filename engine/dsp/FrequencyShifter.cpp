@@ -48,6 +48,7 @@ void FrequencyShifter::reset() noexcept
     lowPass.reset();
     sine.restart();
     cosine.restart();
+    holdCarrierWhileStanding();
 }
 
 void FrequencyShifter::setShift (float hertz) noexcept
@@ -63,4 +64,17 @@ void FrequencyShifter::setShift (float hertz) noexcept
     shiftHz = hertz;
     sine.setFrequency (hertz);
     cosine.setFrequency (hertz);
+    holdCarrierWhileStanding();
+}
+
+void FrequencyShifter::holdCarrierWhileStanding() noexcept
+{
+    // Without a phase step, reading the oscillators leaves them where they are.
+    carrierStands = shiftHz == 0.0f;
+
+    if (carrierStands)
+    {
+        standingSine = sine.getNextValue();
+        standingCosine = cosine.getNextValue();
+    }
 }

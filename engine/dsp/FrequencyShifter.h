@@ -64,8 +64,8 @@ public:
             rightStates[k] = inRight - coefficients[k] * rightStates[k];
         }
 
-        const auto c = cosine.getNextValue();
-        const auto s = sine.getNextValue();
+        const auto c = carrierStands ? standingCosine : cosine.getNextValue();
+        const auto s = carrierStands ? standingSine : sine.getNextValue();
         const StereoIIRFilter::Lanes chainA { (float) leftSignal[0], (float) rightSignal[0], 0.0f, 0.0f };
         const StereoIIRFilter::Lanes chainB { (float) leftSignal[1], (float) rightSignal[1], 0.0f, 0.0f };
         const auto y = lowPass.processSample (highPass.processSample (chainA * c + chainB * s));
@@ -87,4 +87,9 @@ private:
     TableOscillator cosine { cosineStartPhase };
     float shiftHz = 0.0f;
     StereoIIRFilter highPass, lowPass;
+
+    /** At 0 Hz the carrier stands at whatever phase it had: its values are read once. */
+    void holdCarrierWhileStanding() noexcept;
+    bool carrierStands = false;
+    float standingSine = 0.0f, standingCosine = 1.0f;
 };

@@ -57,6 +57,7 @@ void PitchShiftEngine::setWidth (float newWidth) noexcept
     width = newWidth;
     ownSideGain = 0.5f + 0.5f * width;
     otherSideGain = 0.5f - 0.5f * width;
+    fullWidth = ownSideGain == 1.0f && otherSideGain == 0.0f;
 }
 
 void PitchShiftEngine::setRandomSeed (juce::int64 newSeed) noexcept

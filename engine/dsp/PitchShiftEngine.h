@@ -96,8 +96,17 @@ public:
         const auto fromLeft = readHead (heads[0], recordLeft, newestLeft) + readHead (heads[1], recordLeft, newestLeft);
         const auto fromRight = readHead (heads[2], recordRight, newestRight) + readHead (heads[3], recordRight, newestRight);
 
-        left = ownSideGain * fromLeft + otherSideGain * fromRight;
-        right = otherSideGain * fromLeft + ownSideGain * fromRight;
+        if (fullWidth)
+        {
+            // Own side 1, other side 0: the placement passes each channel's heads straight on.
+            left = fromLeft;
+            right = fromRight;
+        }
+        else
+        {
+            left = ownSideGain * fromLeft + otherSideGain * fromRight;
+            right = otherSideGain * fromLeft + ownSideGain * fromRight;
+        }
     }
 
 private:
@@ -216,4 +225,5 @@ private:
     float width = 1.0f;
     float ownSideGain = 1.0f;
     float otherSideGain = 0.0f;
+    bool fullWidth = true;
 };

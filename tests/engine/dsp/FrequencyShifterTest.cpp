@@ -71,6 +71,36 @@ TEST (FrequencyShifter, ZeroShiftAfterResetKeepsTheLevel)
     EXPECT_NEAR (spectrum.levelDb (1000.0), 20.0 * std::log10 (0.5), 0.1);
 }
 
+TEST (FrequencyShifter, ZeroShiftLaterHoldsTheCarrierWhereItStood)
+{
+    // Set to 0 Hz after shifting, the carrier stops at some phase: a fixed phase rotation of the
+    // quadrature pair, which keeps the input's frequency and level.
+    constexpr double rate = 48000.0;
+    FrequencyShifter shifter;
+    shifter.setShift (137.0f);
+    shifter.prepare (rate, 512);
+
+    const auto size = 1 << fftOrder;
+    const auto shifted = (int) rate / 3, settle = (int) rate;
+    std::vector<float> out ((size_t) size);
+
+    for (int i = 0; i < shifted + settle + size; ++i)
+    {
+        if (i == shifted)
+            shifter.setShift (0.0f);
+
+        auto left = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / rate);
+        auto right = left;
+        shifter.processSample (left, right);
+        if (i >= shifted + settle)
+            out[(size_t) (i - shifted - settle)] = right;
+    }
+
+    const Spectrum spectrum (out.data(), fftOrder, rate);
+    EXPECT_NEAR (spectrum.peakFrequency (20.0), 1000.0, 0.1);
+    EXPECT_NEAR (spectrum.levelDb (1000.0), 20.0 * std::log10 (0.5), 0.2);
+}
+
 TEST (FrequencyShifter, ResetRestartsTheCarrier)
 {
     FrequencyShifter shifter;
