@@ -88,6 +88,7 @@ void DiffusionTank::updateSizeAndFeedback (bool forced) noexcept
         diffuser.setSize (juce::jlimit (0.0f, 1.0f, e));
 
     feedbackValue = feedback.getNextValue();
+    feedbackGains = broadcast (feedbackValue);
 }
 
 void DiffusionTank::updateDiffusion (float e) noexcept
@@ -100,8 +101,8 @@ void DiffusionTank::updateDiffusion (float e) noexcept
     // Blend (k × short + long) / (k + 1) with k = 1 - e: at full diffusion the long path alone,
     // at none the mean of both.
     const auto k = 1.0f - e;
-    shortWeight = k / (k + 1.0f);
-    longWeight = 1.0f / (k + 1.0f);
+    shortWeights = broadcast (k / (k + 1.0f));
+    longWeights = broadcast (1.0f / (k + 1.0f));
 }
 
 bool DiffusionTank::controlsMayMove() const noexcept
@@ -132,7 +133,7 @@ void DiffusionTank::updateMovingControls() noexcept
 
     diffuser.setModDepth (modDepth.getNextValue());
 
-    crossMix = 1.0f - width.getNextValue();
+    crossMixes = broadcast (1.0f - width.getNextValue());
 }
 
 inline __attribute__ ((always_inline)) Lanes DiffusionTank::step (Lanes in, LoopState& state) noexcept
@@ -141,15 +142,15 @@ inline __attribute__ ((always_inline)) Lanes DiffusionTank::step (Lanes in, Loop
     // sample from waiting on this one's filters.
     auto a = finiteOrSilence (in);
     if (feedbackValue != 0.0f)
-        a += feedbackValue * swapChannels (state.feedback);
+        a += feedbackGains * swapChannels (state.feedback);
 
     const auto paths = diffuser.process (a);
 
     const auto u = state.lowPass.processSample (state.highPass.processSample (paths.longPath));
     state.feedback = u;
 
-    const auto o = shortWeight * paths.shortPath + longWeight * u;
-    return o + crossMix * swapChannels (o);
+    const auto o = shortWeights * paths.shortPath + longWeights * u;
+    return o + crossMixes * swapChannels (o);
 }
 
 void DiffusionTank::processSample (float& left, float& right) noexcept

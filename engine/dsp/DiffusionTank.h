@@ -71,9 +71,14 @@ private:
     AllPassDiffuser diffuser;
     LoopState loop;
     float feedbackValue = 0.0f;
+    Lanes feedbackGains {};   // feedbackValue in every lane
     float lastModRate = 0.0f;
-    float blendDiffusion = 1.0f, shortWeight = 0.0f, longWeight = 1.0f;
-    float crossMix = 0.0f;   // 1 - width
+    float blendDiffusion = 1.0f;
+    // The blend weights of the short and long path and the width's cross-mix (1 - width), in
+    // every lane.
+    Lanes shortWeights {}, longWeights { 1.0f, 1.0f, 1.0f, 1.0f }, crossMixes {};
+
+    static Lanes broadcast (float x) noexcept { return Lanes { x, x, x, x }; }
     // After prepare every control ramps (more than zero steps), so a control that does not
     // report moving has kept the value the tank last applied.
     bool controlsRampOnChange = false;
