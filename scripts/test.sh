@@ -10,7 +10,7 @@ bash scripts/build.sh -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=ON
 
 # The editor tests need a display; one private X server serves each run.
 run_tests() {
-    xvfb-run -a -s "-screen 0 1280x800x24" \
+    bash scripts/with-test-display.sh \
         ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" --timeout 900
 }
 
