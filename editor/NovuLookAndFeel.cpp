@@ -63,14 +63,6 @@ constexpr float knobTextBoxHeight = 0.25f;
 constexpr float buttonSliderTextBoxGrowth = 0.05f;
 constexpr int valueBoxEditorIndent = 4;
 
-juce::Path loadIconPath (const unsigned char* data, size_t size)
-{
-    juce::MemoryInputStream stream (data, size, false);
-    juce::Path path;
-    path.loadPathFromStream (stream);
-    return path;
-}
-
 bool isRightClickGesture (const juce::ModifierKeys& modifiers)
 {
     return modifiers.isRightButtonDown() || vl::pluginCore::isCtrlAltDown (modifiers);
@@ -200,17 +192,17 @@ void NovuLookAndFeel::drawDropShadow (juce::Graphics& g, const juce::Path& shape
 //==============================================================================
 juce::Path NovuLookAndFeel::getReverseIconPath()
 {
-    return loadIconPath (NovuIcons::reverseIconData, NovuIcons::reverseIconSize);
+    return vl::pluginCore::loadPathFromData (NovuIcons::reverseIconData, NovuIcons::reverseIconSize);
 }
 
 juce::Path NovuLookAndFeel::getFreezeIconPath()
 {
-    return loadIconPath (NovuIcons::freezeIconData, NovuIcons::freezeIconSize);
+    return vl::pluginCore::loadPathFromData (NovuIcons::freezeIconData, NovuIcons::freezeIconSize);
 }
 
 juce::Path NovuLookAndFeel::getProductLogoPath()
 {
-    return loadIconPath (NovuIcons::productLogoData, NovuIcons::productLogoSize);
+    return vl::pluginCore::loadPathFromData (NovuIcons::productLogoData, NovuIcons::productLogoSize);
 }
 
 //==============================================================================

@@ -29,11 +29,6 @@ ParameterType* findParameter (juce::AudioProcessorValueTreeState& state, const j
 {
     return dynamic_cast<ParameterType*> (state.getParameter (id));
 }
-
-float decibelsToGain (float levelDb)
-{
-    return std::pow (10.0f, levelDb * 0.05f);
-}
 } // namespace
 
 //==============================================================================
@@ -114,7 +109,7 @@ vl::pluginCore::PluginProcessor* createPluginProcessor()
 
 float NovuAudioProcessor::levelToGain (float levelDb, bool enabled) const noexcept
 {
-    return enabled && levelDb > levelFloorDb ? decibelsToGain (levelDb) : 0.0f;
+    return enabled ? juce::Decibels::decibelsToGain (levelDb, levelFloorDb) : 0.0f;
 }
 
 void NovuAudioProcessor::prepareAudio (double newSampleRate, int maximumBlockSize)
@@ -138,8 +133,6 @@ void NovuAudioProcessor::prepareAudio (double newSampleRate, int maximumBlockSiz
 //==============================================================================
 void NovuAudioProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-
     const auto numInputs = getTotalNumInputChannels();
     const auto numOutputs = getTotalNumOutputChannels();
     const auto numSamples = buffer.getNumSamples();
@@ -259,10 +252,7 @@ void NovuAudioProcessor::updatePreDelay (const juce::Optional<juce::AudioPlayHea
 
     if (! preDelayTiming.synced)
     {
-        const auto freeSeconds = (float) (predelayFreeTime->get() * 0.001); // from milliseconds
-
-        if (preDelayTiming.seconds != freeSeconds)
-            preDelayTiming.seconds = freeSeconds;
+        preDelayTiming.seconds = (float) (predelayFreeTime->get() * 0.001); // from milliseconds
     }
 
     if (position.hasValue())

@@ -55,7 +55,7 @@ private:
     ReverbEngine engine;
     double sampleRate = 0.0;
     juce::AudioBuffer<float> dryBuffer;
-    float levelFloorDb = -60.0f;
+    static constexpr float levelFloorDb = -60.0f;
     juce::LinearSmoothedValue<float> dryGain, wetGain;
 
     juce::AudioParameterFloat* predelayFreeTime = nullptr;

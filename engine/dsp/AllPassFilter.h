@@ -114,18 +114,8 @@ public:
         return gains * x + directGains * d;
     }
 
-    /** The two halves of a step of a grown stage, for a caller that computes the stored pair
-        itself: first the delayed pair (interpolated) of this step ... */
-    Lanes readDelayed() const noexcept   { return readDelayedAt (writeOffset); }
-
-    /** ... then the pair v = x - gain × delayed to store, after which the stage moves on. */
-    void writeAndAdvance (Lanes v) noexcept
-    {
-        writeAt (writeOffset, v);
-        writeOffset = (writeOffset + 2) & circleMask;
-    }
-
-    /** The same two halves for stages that a caller steps in lockstep with one counter of its
+    /** The two halves of a step of a grown stage (the delayed pair, then the stored pair
+        v = x - gain × delayed) for stages that a caller steps in lockstep with one counter of its
         own, advanced by 2 per step from 0 at the last clear (any count: the circles' lengths
         are powers of two, so every stage takes what it needs of the count's low bits). The
         stage's own write position is then not used. */

@@ -4,6 +4,7 @@ OneBranchProcessor::OneBranchProcessor()
 {
     // The branch tank only diffuses; the recirculation happens in the branch's own loop.
     tank.feedback.setTargetValue (0.0f);
+    grains.setWindowSeconds (grainWindowSeconds);
 }
 
 OneBranchProcessor::~OneBranchProcessor() = default;
@@ -31,6 +32,7 @@ void OneBranchProcessor::prepare (double newSampleRate, int)
 
     tank.prepare (newSampleRate);
     reset();
+    grains.prepare (newSampleRate);
 }
 
 void OneBranchProcessor::reset()
@@ -40,11 +42,13 @@ void OneBranchProcessor::reset()
     loopLowPass.reset();
     tank.reset();
     loopState = {};
+    grains.reset();
 }
 
 void OneBranchProcessor::setWidth (float width)
 {
     tank.width.setTargetValue (width);
+    grains.setWidth (width);
 }
 
 void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiffusionTank.h"
+#include "PitchShiftEngine.h"
 #include "StereoIIRFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -33,6 +34,9 @@ public:
     /** Keeps the loop's low-pass below half the sample rate at rates under 33.3 kHz. */
     static constexpr double loopLowPassMaximumNyquistShare = 0.45;
 
+    /** Window of the branch's grain engine. */
+    static constexpr float grainWindowSeconds = 1.5f;
+
     OneBranchProcessor();
     virtual ~OneBranchProcessor();
 
@@ -55,6 +59,11 @@ public:
     /** Runs the loop over the buffer's first two channels in place. */
     void process (juce::AudioBuffer<float>& buffer);
 
+    /** Seed of the grain start lags, for reproducible output. */
+    void setRandomSeed (juce::int64 seed) noexcept { grains.setRandomSeed (seed); }
+
+    const PitchShiftEngine& getGrainEngine() const noexcept { return grains; }
+
     /** Loop feedback, 0 to 1; 50 ms ramp. */
     juce::LinearSmoothedValue<float> feedback { 0.0f };
     /** Share of the shifted signal in the output blend; 50 ms ramp. */
@@ -63,6 +72,10 @@ public:
     DiffusionTank tank;
 
 protected:
+    /** Every branch plays through grains: transposing ones for the pitch branches, unity-speed
+        ones (forwards or backwards) for the frequency-shift branch. */
+    PitchShiftEngine grains;
+
     /** The per-sample loop, with the shifter of the concrete branch bound at compile time. */
     template <typename Branch>
     void runLoop (Branch& branch, float* left, float* right, int numSamples) noexcept

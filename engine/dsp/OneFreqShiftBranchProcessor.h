@@ -2,7 +2,6 @@
 
 #include "FrequencyShifter.h"
 #include "OneBranchProcessor.h"
-#include "PitchShiftEngine.h"
 
 #include <array>
 
@@ -12,13 +11,10 @@
 class OneFreqShiftBranchProcessor final : public OneBranchProcessor
 {
 public:
-    static constexpr float grainWindowSeconds = 1.5f;
-
     OneFreqShiftBranchProcessor();
 
     void prepare (double sampleRate, int blockSize) override;
     void reset() override;
-    void setWidth (float width) override;
 
     /** Shift in hertz (negative shifts down); reverse plays backward grains. */
     void setShift (float hertz, bool reverse) override;
@@ -29,17 +25,11 @@ public:
         shifter.processSample (left, right);
     }
 
-    /** Seed of the grain start lags, for reproducible output. */
-    void setRandomSeed (juce::int64 seed) noexcept { grains.setRandomSeed (seed); }
-
-    const PitchShiftEngine& getGrainEngine() const noexcept { return grains; }
-
 private:
     void processLoop (float* left, float* right, int numSamples) noexcept override
     {
         runLoop (*this, left, right, numSamples);
     }
 
-    PitchShiftEngine grains;
     FrequencyShifter shifter;
 };

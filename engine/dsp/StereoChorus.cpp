@@ -40,10 +40,8 @@ void StereoChorus::prepare (double newSampleRate, int /*blockSize*/)
     if (newSampleRate > 0.0)
     {
         const auto shelf = juce::IIRCoefficients::makeHighShelf (newSampleRate, shelfFrequency, shelfQ, shelfGain);
-        shelfLeft.setCoefficients (shelf);
-        shelfRight.setCoefficients (shelf);
-        shelfLeft.reset();
-        shelfRight.reset();
+        shelves.setCoefficients (shelf);
+        shelves.reset();
     }
 
     rate.reset ((int) std::floor (newSampleRate * rampSeconds));
@@ -61,8 +59,7 @@ void StereoChorus::reset() noexcept
 {
     std::fill (memory.begin(), memory.end(), 0.0f);
     writePosition = 0;
-    shelfLeft.reset();
-    shelfRight.reset();
+    shelves.reset();
 }
 
 void StereoChorus::updateControls() noexcept
@@ -168,8 +165,9 @@ void StereoChorus::processSample (float& left, float& right) noexcept
     auto rightTaps = readTaps (rightChannel, (float) newest, rightDelays);
 
     // The shelves soften left tap 0 and right tap 1.
-    leftTaps[0] = shelfLeft.processSample (leftTaps[0]);
-    rightTaps[1] = shelfRight.processSample (rightTaps[1]);
+    const auto shelved = shelves.processSample (StereoIIRFilter::Lanes { leftTaps[0], rightTaps[1], 0.0f, 0.0f });
+    leftTaps[0] = shelved[0];
+    rightTaps[1] = shelved[1];
 
     // Each side's taps placed by its equal-power gains, then the four lanes summed.
     const auto toL = leftTaps * leftToL + rightTaps * rightToL;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InlineIIRFilter.h"
+#include "StereoIIRFilter.h"
 #include "TableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -73,7 +73,8 @@ private:
     std::array<TableOscillator, numTaps> oscillators;
     juce::NormalisableRange<float> rateRange;
     float lastRate = -1.0f;
-    InlineIIRFilter shelfLeft, shelfRight;
+    /** The shelf on left tap 0 (lane 0) and right tap 1 (lane 1). */
+    StereoIIRFilter shelves;
     float sampleRate = 0.0f;
     float samplesPerMs = 0.0f;
 

@@ -2,9 +2,8 @@ namespace vl::pluginCore
 {
 juce::Path loadPathFromData (const void* data, size_t numBytes)
 {
-    juce::MemoryInputStream stream (data, numBytes, false);
     juce::Path path;
-    path.loadPathFromStream (stream);
+    path.loadPathFromData (data, numBytes);
     return path;
 }
 

@@ -152,14 +152,8 @@ void PresetsBar::menuItemChosen (int result, PresetsBar* bar)
     switch (result)
     {
         case saveItemId:
-        {
-            const auto current = manager.getCurrentPreset();
-
-            if (current != juce::File() && current.existsAsFile())
-                manager.savePreset (current, false);
-
+            manager.saveCurrentPreset();
             break;
-        }
 
         case saveAsItemId:
             manager.savePresetAs();

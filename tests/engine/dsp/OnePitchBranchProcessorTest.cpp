@@ -33,7 +33,7 @@ TEST (OnePitchBranchProcessor, ShifterTransposesBySemitones)
         const auto input = makeSine (440.0, (int) sampleRate * 3 + (1 << fftOrder), sampleRate);
         const auto shifted = shiftEachSample (branch, input, input);
 
-        const auto grainRate = sampleRate / branch.getPitchShifter().getSpacing();
+        const auto grainRate = sampleRate / branch.getGrainEngine().getSpacing();
         EXPECT_NEAR (Spectrum::ofEnd (shifted.left, fftOrder, sampleRate).peakFrequency (20.0), c.expectedHz, grainRate)
             << c.semitones << " reverse " << c.reverse;
     }
@@ -45,12 +45,12 @@ TEST (OnePitchBranchProcessor, ReverseKeepsQuarterWindowGrains)
     branch.prepare (sampleRate, 512);
 
     branch.setShift (0.0f, true);
-    EXPECT_EQ (branch.getPitchShifter().getRatio(), -1.0f);
-    EXPECT_EQ (branch.getPitchShifter().getSpacing(), branch.getPitchShifter().getWindowSamples() / 4);
-    EXPECT_EQ (branch.getPitchShifter().getWindowSamples(), (int) (1.5 * sampleRate));
+    EXPECT_EQ (branch.getGrainEngine().getRatio(), -1.0f);
+    EXPECT_EQ (branch.getGrainEngine().getSpacing(), branch.getGrainEngine().getWindowSamples() / 4);
+    EXPECT_EQ (branch.getGrainEngine().getWindowSamples(), (int) (1.5 * sampleRate));
 
     branch.setShift (12.0f, true);
-    EXPECT_EQ (branch.getPitchShifter().getRatio(), -2.0f);
+    EXPECT_EQ (branch.getGrainEngine().getRatio(), -2.0f);
 }
 
 TEST (OnePitchBranchProcessor, FeedbackBuildsAnOctaveLadder)
