@@ -11,7 +11,10 @@ PresetsManager::PresetsManager (PluginProcessor& owner, PresetFolders presetFold
     lastSaveFolder = folders.userFolder;
 }
 
-PresetsManager::~PresetsManager() = default;
+PresetsManager::~PresetsManager()
+{
+    cancelPendingUpdate();
+}
 
 void PresetsManager::addListener (Listener* listener)
 {
@@ -25,10 +28,24 @@ void PresetsManager::removeListener (Listener* listener)
 
 void PresetsManager::setDirty (bool isDirty)
 {
-    if (dirty == isDirty)
+    if (dirty.exchange (isDirty) == isDirty)
         return;
 
-    dirty = isDirty;
+    // The listeners are editor components: only the message thread may call them, and only it
+    // adds and removes them.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        tellListenersDirtyChanged (isDirty);
+    else
+        triggerAsyncUpdate();
+}
+
+void PresetsManager::handleAsyncUpdate()
+{
+    tellListenersDirtyChanged (dirty.load());
+}
+
+void PresetsManager::tellListenersDirtyChanged (bool isDirty)
+{
     listeners.call ([this, isDirty] (Listener& l) { l.presetDirtyChanged (*this, isDirty); });
 }
 

@@ -9,14 +9,16 @@ class PluginProcessor;
     has changed since that preset was loaded or saved (the dirty flag), loading, saving and the
     save dialogue. A preset file holds the processor's state XML.
 
-    Everything runs on the message thread, except setDirty and the listener calls, which also come
-    from the processor's parameter listener on whichever thread changed a parameter.
+    Everything runs on the message thread, except setDirty, which also comes from the processor's
+    parameter listener on whichever thread changed a parameter (the audio thread, under host
+    automation). The listeners are only ever called on the message thread: a change made on
+    another thread reaches them through an asynchronous update.
 */
-class PresetsManager
+class PresetsManager : private juce::AsyncUpdater
 {
 public:
     /** Told about loads and dirty changes; called from the last added listener to the first, on
-        any thread (see the class comment). */
+        the message thread. */
     class Listener
     {
     public:
@@ -40,7 +42,8 @@ public:
     void setCurrentPreset (juce::File preset) { currentPreset = std::move (preset); }
 
     bool isDirty() const noexcept { return dirty; }
-    /** Tells the listeners when the flag changes. */
+    /** Tells the listeners when the flag changes: at once on the message thread, otherwise
+        through an asynchronous update that reports the flag as it then stands. Never blocks. */
     void setDirty (bool isDirty);
 
     /** Applies a preset file. A file that is missing, not a well-formed XML document of this
@@ -70,6 +73,9 @@ public:
     bool folderContainsPresets (const juce::File& folder) const;
 
 private:
+    void handleAsyncUpdate() override;
+    void tellListenersDirtyChanged (bool isDirty);
+
     std::unique_ptr<juce::FileChooser> saveChooser;
     juce::ListenerList<Listener> listeners;
     PluginProcessor& processor;
@@ -78,7 +84,7 @@ public:
     // Read directly by the presets bar and the host state.
     PresetFolders folders;
     juce::File currentPreset;
-    bool dirty = false;
+    std::atomic<bool> dirty { false };
 
 private:
     juce::File lastSaveFolder;

@@ -1,6 +1,7 @@
 // The presets menu's structure and actions, previous/next cycling, the name on the button, layout.
 
 #include "support/CoreTestProcessor.h"
+#include "support/ParameterStateProcessor.h"
 #include "support/ImageArtefacts.h"
 #include "support/ScopedDataRoot.h"
 
@@ -277,6 +278,7 @@ TEST_F (PresetsBarFixture, DirtyNotificationFromAnotherThreadOnlySchedulesTheUpd
     automation.join();
 
     EXPECT_EQ (bar.getPresetsButton().getButtonText(), "Bright");
+    novu::test::runMessageLoop(); // the manager passes the change on from the message thread
     EXPECT_EQ (buttonText (bar), "Bright*");
 }
 

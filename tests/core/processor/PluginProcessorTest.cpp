@@ -2,9 +2,12 @@
 // the version texts, driven through a small test product.
 
 #include "support/CoreTestProcessor.h"
+#include "support/ParameterStateProcessor.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using novu::test::CoreTestProcessor;
 using novu::test::saveState;
@@ -180,6 +183,41 @@ TEST (PluginProcessor, AnyParameterChangeMarksThePresetDirtyOnceLastListenerFirs
 
     processor->presetsManager.removeListener (&first);
     processor->presetsManager.removeListener (&second);
+}
+
+TEST (PluginProcessor, AChangeOnAnotherThreadReachesThePresetsListenersOnlyOnTheMessageThread)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+
+    struct ThreadCheckingListener : novu::test::RecordingPresetsListener
+    {
+        using RecordingPresetsListener::RecordingPresetsListener;
+
+        void presetDirtyChanged (vl::pluginCore::PresetsManager& manager, bool isDirty) override
+        {
+            calledOffTheMessageThread |= ! juce::MessageManager::existsAndIsCurrentThread();
+            RecordingPresetsListener::presetDirtyChanged (manager, isDirty);
+        }
+
+        bool calledOffTheMessageThread = false;
+    };
+
+    juce::StringArray log;
+    ThreadCheckingListener listener ("bar", log);
+    processor->presetsManager.addListener (&listener);
+
+    std::thread automation ([&] { processor->setPlain ("size", 10.0f); });
+    automation.join();
+
+    EXPECT_TRUE (processor->presetsManager.isDirty());
+    EXPECT_TRUE (log.isEmpty());
+
+    novu::test::runMessageLoop();
+    EXPECT_EQ (log, juce::StringArray ({ "bar:dirty:1" }));
+    EXPECT_FALSE (listener.calledOffTheMessageThread);
+
+    processor->presetsManager.removeListener (&listener);
 }
 
 TEST (PluginProcessor, WithoutRegisteredListenersChangesDoNotMarkDirty)
