@@ -23,6 +23,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <map>
 
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.

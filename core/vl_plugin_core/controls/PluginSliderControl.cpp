@@ -158,13 +158,18 @@ void PluginSliderControl::parameterChanged (const juce::String& parameterID, flo
     if (index != 0 && index != 1)
         return;
 
-    // Any thread may call this: the box is only touched on the message thread, and only when the
-    // control still exists by then.
-    juce::MessageManager::callAsync ([target = safeThis, index, newValue]
-                                     {
-                                         if (auto* control = target.getComponent())
-                                             control->showValueInBox (index, newValue);
-                                     });
+    // Any thread may call this (the audio thread, under automation): the box is only touched on
+    // the message thread, and only while the control still exists.
+    pendingBoxValues.values[(size_t) index] = newValue;
+    pendingBoxValues.waiting[(size_t) index] = true;
+    pendingBoxValues.triggerAsyncUpdate();
+}
+
+void PluginSliderControl::PendingBoxValues::handleAsyncUpdate()
+{
+    for (size_t i = 0; i < waiting.size(); ++i)
+        if (waiting[i].exchange (false))
+            owner.showValueInBox ((int) i, values[i].load());
 }
 
 void PluginSliderControl::showValueInBox (int index, float value)

@@ -85,7 +85,21 @@ private:
 
     const bool attached;
     std::atomic<bool> hasValueBoxes { false };
-    const juce::Component::SafePointer<PluginSliderControl> safeThis { this };
+
+    /** The newest value of each box's parameter, waiting to be shown on the message thread: the
+        audio thread only stores it and triggers the update (no allocation, no lock of ours). */
+    struct PendingBoxValues : juce::AsyncUpdater
+    {
+        explicit PendingBoxValues (PluginSliderControl& ownerToUse) : owner (ownerToUse) {}
+        void handleAsyncUpdate() override;
+
+        PluginSliderControl& owner;
+        std::array<std::atomic<float>, 2> values {};
+        std::array<std::atomic<bool>, 2> waiting {};
+    };
+
+    // Last, so that it goes first: no update runs once the boxes start to go.
+    PendingBoxValues pendingBoxValues { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSliderControl)
 };
