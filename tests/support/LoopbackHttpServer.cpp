@@ -11,6 +11,7 @@ constexpr int pollMs = 20;
 constexpr int maxRequestHeadBytes = 64 * 1024;
 constexpr int maxRequestWaitMs = 5000;
 constexpr int maxTrickleMs = 60000;
+constexpr int maxBodyTrickleMs = 600000;
 constexpr int trickleStepMs = 100;
 constexpr int maxSendWaitMs = 10000;
 constexpr int hugeChunkBytes = 64 * 1024;
@@ -43,18 +44,6 @@ juce::StringArray LoopbackHttpServer::getRequestedPaths() const
 {
     const juce::ScopedLock sl (lock);
     return requestedPaths;
-}
-
-int LoopbackHttpServer::findRefusedPort()
-{
-    juce::StreamingSocket probe;
-
-    if (! probe.createListener (0, "127.0.0.1"))
-        return 0;
-
-    const auto freePort = probe.getBoundPort();
-    probe.close();
-    return freePort;
 }
 
 void LoopbackHttpServer::run()
@@ -192,6 +181,35 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
                 wait (trickleStepMs);
             }
             break;
+        }
+
+        case Behaviour::trickleBody:
+        {
+            if (! writeText (connection, statusLine
+                                           + "Content-Type: text/plain\r\n"
+                                           + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
+                                           + "Connection: close\r\n\r\n"))
+                return;
+
+            // Goes on until the client hangs up or the test ends (within a bound that no test reaches).
+            for (int waited = 0; waited < maxBodyTrickleMs && ! threadShouldExit(); waited += trickleStepMs)
+            {
+                if (! writeText (connection, juce::String::repeatedString ("y", 120)))
+                    return;
+
+                wait (trickleStepMs);
+            }
+            break;
+        }
+
+        case Behaviour::truncated:
+        {
+            writeText (connection, statusLine
+                                     + "Content-Type: text/plain\r\n"
+                                     + "Content-Length: " + juce::String (reply.body.getNumBytesAsUTF8() + 1000) + "\r\n"
+                                     + "Connection: close\r\n\r\n"
+                                     + reply.body);
+            return; // hangs up at once
         }
 
         case Behaviour::huge:

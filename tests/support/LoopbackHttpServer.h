@@ -13,6 +13,8 @@ public:
     {
         answer,          // status line, Content-Length and the body
         trickle,         // headers dribbled out one line at a time, never finishing
+        trickleBody,     // whole headers, then the body dribbled out a few bytes at a time
+        truncated,       // a body that ends, connection closed, before its announced length
         huge             // a body of hugeBodyBytes bytes
     };
 
@@ -36,9 +38,6 @@ public:
 
     /** The request paths received so far, in order ("/updates/lastVersion.php"). */
     juce::StringArray getRequestedPaths() const;
-
-    /** A loopback port on which nothing listens: connections to it are refused. */
-    static int findRefusedPort();
 
 private:
     void run() override;

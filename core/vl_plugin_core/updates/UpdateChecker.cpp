@@ -9,13 +9,13 @@ UpdateChecker::UpdateChecker (const juce::String& currentVersionText)
     : juce::Thread (threadName),
       currentVersion (parseVersion (currentVersionText))
 {
-    juce::Thread::addListener (&requestCanceller);
+    juce::Thread::addListener (&connectCanceller);
 }
 
 UpdateChecker::~UpdateChecker()
 {
     stopThread (stopTimeoutMs);
-    juce::Thread::removeListener (&requestCanceller);
+    juce::Thread::removeListener (&connectCanceller);
     cancelPendingUpdate();
 }
 
@@ -127,57 +127,87 @@ bool UpdateChecker::fetchResource (const juce::String& resourceName, juce::Strin
     stream.withConnectionTimeout (connectionTimeoutMs);
     stream.withNumRedirectsToFollow (maxRedirects);
 
+    if (! connect (stream))
+        return false;
+
+    // An error page (a proxy's, say) is not the server's answer; only a success status counts.
+    const auto status = stream.getStatusCode();
+
+    if (status < 200 || status >= 300)
+        return false;
+
+    return readReply (stream, replyText);
+}
+
+bool UpdateChecker::connect (juce::WebInputStream& stream)
+{
     {
-        const juce::ScopedLock sl (requestCanceller.lock);
+        const juce::ScopedLock sl (connectCanceller.lock);
 
         if (threadShouldExit())
             return false;
 
-        requestCanceller.activeStream = &stream;
+        connectCanceller.connectingStream = &stream;
     }
 
-    bool gotReply = false;
+    const auto connected = stream.connect (nullptr);
 
-    // An error page (a proxy's, say) is not the server's answer; only a success status counts.
-    if (stream.connect (nullptr) && ! threadShouldExit())
+    // From here on only this thread touches the stream: the framework's stream reads its
+    // connection handle without a lock once connected, so a cancel from another thread would race.
     {
-        const auto status = stream.getStatusCode();
-
-        if (status >= 200 && status < 300)
-        {
-            juce::MemoryBlock body;
-            char buffer[8192];
-
-            while (! threadShouldExit() && body.getSize() <= maxReplyBytes)
-            {
-                const auto numRead = stream.read (buffer, (int) sizeof (buffer));
-
-                if (numRead <= 0)
-                    break;
-
-                body.append (buffer, (size_t) numRead);
-            }
-
-            gotReply = ! threadShouldExit() && body.getSize() <= maxReplyBytes;
-
-            if (gotReply)
-                replyText = juce::String::createStringFromData (body.getData(), (int) body.getSize());
-        }
+        const juce::ScopedLock sl (connectCanceller.lock);
+        connectCanceller.connectingStream = nullptr;
     }
 
-    {
-        const juce::ScopedLock sl (requestCanceller.lock);
-        requestCanceller.activeStream = nullptr;
-    }
-
-    return gotReply;
+    return connected && ! threadShouldExit();
 }
 
-void UpdateChecker::RequestCanceller::exitSignalSent()
+bool UpdateChecker::readReply (juce::WebInputStream& stream, juce::String& replyText)
+{
+    // A read returns only when it is full or the reply has ended, so reads start small: a stop or
+    // the deadline is then seen soon even when a server trickles. While reads fill at once, they
+    // grow, so that a large reply is not copied around in tiny pieces.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + replyTimeoutMs;
+    juce::HeapBlock<char> buffer (maxReadChunkBytes);
+    auto chunkBytes = minReadChunkBytes;
+    juce::MemoryBlock body;
+
+    for (;;)
+    {
+        const auto readStart = juce::Time::getMillisecondCounterHiRes();
+
+        if (threadShouldExit() || readStart > deadline)
+            return false;
+
+        const auto numRead = stream.read (buffer.get(), chunkBytes);
+
+        if (numRead <= 0)
+            break;
+
+        body.append (buffer.get(), (size_t) numRead);
+
+        if (body.getSize() > maxReplyBytes)
+            return false;
+
+        if (numRead == chunkBytes && juce::Time::getMillisecondCounterHiRes() - readStart < quickReadMs)
+            chunkBytes = juce::jmin (chunkBytes * 2, maxReadChunkBytes);
+    }
+
+    // A reply cut short (the connection dropped before the announced length) is not the answer.
+    if (stream.isError())
+        return false;
+
+    replyText = juce::String::createStringFromData (body.getData(), (int) body.getSize());
+    return true;
+}
+
+void UpdateChecker::ConnectCanceller::exitSignalSent()
 {
     const juce::ScopedLock sl (lock);
 
-    if (activeStream != nullptr)
-        activeStream->cancel();
+    // While the stream connects, the framework checks its handle under its own lock at every
+    // step, so cancelling from the stopping thread is safe here and ends the wait at once.
+    if (connectingStream != nullptr)
+        connectingStream->cancel();
 }
 } // namespace vl::pluginCore

@@ -33,6 +33,12 @@ public:
     /** Replies are a few lines of text; anything longer than this is not a reply of the server. */
     static constexpr size_t maxReplyBytes = 1 << 20;
 
+    /** The longest a reply's body may take to arrive once the server has answered. */
+    static constexpr int replyTimeoutMs = 10000;
+    static constexpr int minReadChunkBytes = 256;
+    static constexpr int maxReadChunkBytes = 64 * 1024;
+    static constexpr double quickReadMs = 50.0;
+
     /** Compares the server's version with the processor's (which is not kept). */
     explicit UpdateChecker (PluginProcessor&);
 
@@ -75,14 +81,20 @@ private:
     /** GETs a resource below baseUrl; false when nothing usable came back or a stop was asked. */
     bool fetchResource (const juce::String& resourceName, juce::String& replyText);
 
-    /** Aborts a running request as soon as the thread is asked to stop. The framework's progress
-        callback is only consulted while a request body is uploaded, so a GET is cancelled here. */
-    struct RequestCanceller : public juce::Thread::Listener
+    /** Waits for the server's first answer; a stop cancels the wait at once. */
+    bool connect (juce::WebInputStream&);
+
+    /** Reads a connected reply's body in small pieces, so that a stop ends it promptly. */
+    bool readReply (juce::WebInputStream&, juce::String& replyText);
+
+    /** Cancels the stream of a request that is still waiting for the server's answer when the
+        thread is asked to stop. Nothing else touches the stream from another thread. */
+    struct ConnectCanceller : public juce::Thread::Listener
     {
         void exitSignalSent() override;
 
         juce::CriticalSection lock;
-        juce::WebInputStream* activeStream = nullptr;
+        juce::WebInputStream* connectingStream = nullptr;
     };
 
     juce::ListenerList<Listener> listeners;
@@ -91,7 +103,7 @@ private:
     bool newVersionAvailable = false;
     juce::int64 releaseDate = 0;
     juce::String changeLog;
-    RequestCanceller requestCanceller;
+    ConnectCanceller connectCanceller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateChecker)
 };

@@ -76,7 +76,7 @@ struct EditorFixture : ::testing::Test
     static void finishRun (PluginEditor& editor)
     {
         auto& checker = editor.getUpdateChecker();
-        ASSERT_TRUE (checker.waitForThreadToExit (30000));
+        ASSERT_TRUE (checker.waitForThreadToExit (120000)); // a safety net: the request ends in seconds
         checker.handleUpdateNowIfNeeded();
     }
 };

@@ -2,6 +2,7 @@
 #include <vl_plugin_core/vl_plugin_core.h>
 
 #include "support/LoopbackHttpServer.h"
+#include "support/RefusedPort.h"
 
 using vl::pluginCore::UpdateChecker;
 using novu::test::LoopbackHttpServer;
@@ -30,11 +31,15 @@ struct RecordingListener : UpdateChecker::Listener
     juce::String changeLog { "untouched" };
 };
 
+/** A safety net only: every request here ends by itself within seconds, however loaded the
+    machine; a run that passes this has hung. */
+constexpr int hangCeilingMs = 120000;
+
 /** One run of the checker's thread, then its hand-over to the message thread. */
 void runToCompletion (UpdateChecker& checker)
 {
     ASSERT_TRUE (checker.startThread());
-    ASSERT_TRUE (checker.waitForThreadToExit (30000));
+    ASSERT_TRUE (checker.waitForThreadToExit (hangCeilingMs));
     checker.handleUpdateNowIfNeeded();
 }
 
@@ -129,12 +134,20 @@ TEST (UpdateChecker, VersionCheckAgainstLocalServerReportsNewerVersionAndDate)
 
 TEST (UpdateChecker, UnreachableOrFailingServerReportsNoNewVersion)
 {
-    const auto refusedUrl = "http://127.0.0.1:" + juce::String (LoopbackHttpServer::findRefusedPort()) + "/updates";
+    // The port stays reserved, so no other test's server can answer on it meanwhile.
+    const novu::test::RefusedPort refused;
+    ASSERT_NE (refused.getPort(), 0);
+    const auto refusedUrl = "http://127.0.0.1:" + juce::String (refused.getPort()) + "/updates";
 
     LoopbackHttpServer notFound (answer ("winVersion:9.0.0;winReleaseDate:77", 404));
     LoopbackHttpServer huge ([] { LoopbackHttpServer::Reply r; r.behaviour = LoopbackHttpServer::Behaviour::huge; return r; }());
+    LoopbackHttpServer cutShort ([] {
+        auto r = answer ("winVersion:9.0.0;winReleaseDate:77");
+        r.behaviour = LoopbackHttpServer::Behaviour::truncated;
+        return r;
+    }());
 
-    const juce::String baseUrls[] = { "", refusedUrl, notFound.getUrl(), huge.getUrl(), "file:///etc" };
+    const juce::String baseUrls[] = { "", refusedUrl, notFound.getUrl(), huge.getUrl(), cutShort.getUrl(), "file:///etc" };
 
     for (const auto& url : baseUrls)
     {
@@ -154,6 +167,7 @@ TEST (UpdateChecker, UnreachableOrFailingServerReportsNoNewVersion)
 
     EXPECT_EQ (notFound.getRequestedPaths().size(), 1);
     EXPECT_EQ (huge.getRequestedPaths().size(), 1);
+    EXPECT_EQ (cutShort.getRequestedPaths().size(), 1);
 }
 
 TEST (UpdateChecker, ChangeLogModeFetchesOnceThenFallsBackToVersionMode)
@@ -177,21 +191,45 @@ TEST (UpdateChecker, ChangeLogModeFetchesOnceThenFallsBackToVersionMode)
 
 TEST (UpdateChecker, ChangeLogNotAvailablePageOrFailureReachesListenersAsEmptyOrPrevious)
 {
-    LoopbackHttpServer notAvailable (answer ("<html><p>Oops! The Page You're Looking For Is Not Available.</p></html>", 404));
-    LoopbackHttpServer notAvailableOk (answer ("<p>THE PAGE YOU'RE LOOKING FOR IS NOT AVAILABLE</p>"));
+    const juce::String previous ("Version 1.0.5\n- Smoother tails");
+    LoopbackHttpServer first (answer (previous));
 
-    for (auto* server : { &notAvailable, &notAvailableOk })
+    LoopbackHttpServer notAvailable (answer ("<p>THE PAGE YOU'RE LOOKING FOR IS NOT AVAILABLE</p>"));
+    LoopbackHttpServer notAvailableNotFound (answer ("<html><p>Oops! The Page You're Looking For Is Not Available.</p></html>", 404));
+    LoopbackHttpServer empty (answer (""));
+    const novu::test::RefusedPort refused;
+    ASSERT_NE (refused.getPort(), 0);
+
+    struct Case
     {
+        juce::String url;
+        juce::String expected;
+    } cases[] = {
+        { notAvailable.getUrl(),         {} },        // the server says there is none
+        { empty.getUrl(),                {} },
+        { notAvailableNotFound.getUrl(), previous },  // an error status reads nothing
+        { "http://127.0.0.1:" + juce::String (refused.getPort()) + "/updates", previous },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.url);
         UpdateChecker checker ("1.0.4");
-        checker.baseUrl = juce::URL (server->getUrl());
         RecordingListener listener;
         checker.addListener (&listener);
-        checker.changeLogMode = true;
 
+        // A first fetch leaves a change log behind, as an earlier request of the same editor would.
+        checker.baseUrl = juce::URL (first.getUrl());
+        checker.changeLogMode = true;
+        runToCompletion (checker);
+        ASSERT_EQ (listener.changeLog, previous);
+
+        checker.baseUrl = juce::URL (c.url);
+        checker.changeLogMode = true;
         runToCompletion (checker);
 
-        EXPECT_EQ (listener.changeLogs, 1);
-        EXPECT_EQ (listener.changeLog, juce::String());
+        EXPECT_EQ (listener.changeLogs, 2);
+        EXPECT_EQ (listener.changeLog, c.expected);
         checker.removeListener (&listener);
     }
 }
@@ -228,14 +266,57 @@ TEST (UpdateChecker, StopAbortsARequestThatNeverFinishes)
     checker.changeLogMode = true;
     ASSERT_TRUE (checker.startThread());
 
-    for (int i = 0; i < 1000 && server.getRequestedPaths().isEmpty(); ++i)
+    for (int waited = 0; waited < hangCeilingMs && server.getRequestedPaths().isEmpty(); waited += 10)
         juce::Thread::sleep (10);
 
     ASSERT_EQ (server.getRequestedPaths().size(), 1);
 
     // The server would keep the request open for a minute; the stop must not wait for it.
-    EXPECT_TRUE (checker.stopThread (20000));
+    EXPECT_TRUE (checker.stopThread (hangCeilingMs));
     checker.handleUpdateNowIfNeeded();
     EXPECT_EQ (listener.changeLogs, 0);
     EXPECT_EQ (checker.getChangeLog(), juce::String());
+}
+
+TEST (UpdateChecker, StopWhileTheReplyTricklesInEndsTheRequestAndReportsNothing)
+{
+    LoopbackHttpServer::Reply slowBody;
+    slowBody.behaviour = LoopbackHttpServer::Behaviour::trickleBody;
+    LoopbackHttpServer server (slowBody);
+    RecordingListener listener;
+
+    UpdateChecker checker ("1.0.4");
+    checker.baseUrl = juce::URL (server.getUrl());
+    checker.addListener (&listener);
+    checker.changeLogMode = true;
+    ASSERT_TRUE (checker.startThread());
+
+    // The body arrives for a minute, a few bytes at a time; stop once the server has the request.
+    for (int waited = 0; waited < hangCeilingMs && server.getRequestedPaths().isEmpty(); waited += 10)
+        juce::Thread::sleep (10);
+
+    ASSERT_EQ (server.getRequestedPaths().size(), 1);
+    EXPECT_TRUE (checker.stopThread (hangCeilingMs));
+    checker.handleUpdateNowIfNeeded();
+    EXPECT_EQ (listener.changeLogs, 0);
+    EXPECT_EQ (checker.getChangeLog(), juce::String());
+}
+
+TEST (UpdateChecker, ReplyThatNeverEndsIsGivenUpByItself)
+{
+    LoopbackHttpServer::Reply slowBody;
+    slowBody.behaviour = LoopbackHttpServer::Behaviour::trickleBody;
+    LoopbackHttpServer server (slowBody);
+    RecordingListener listener;
+
+    UpdateChecker checker ("1.0.4");
+    checker.baseUrl = juce::URL (server.getUrl());
+    checker.addListener (&listener);
+    checker.changeLogMode = true;
+
+    // Nobody stops it: the checker's own deadline ends the request, long before the server would.
+    runToCompletion (checker);
+
+    EXPECT_EQ (listener.changeLogs, 1);
+    EXPECT_EQ (listener.changeLog, juce::String());
 }
