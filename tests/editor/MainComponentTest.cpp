@@ -6,6 +6,7 @@
 #include "NovuLookAndFeel.h"
 #include "ParameterIDs.h"
 #include "support/ImageArtefacts.h"
+#include "support/MessageLoop.h"
 #include "support/PeerMouse.h"
 #include "support/ScopedDataRoot.h"
 
@@ -44,7 +45,7 @@ struct MainComponentTest : ::testing::Test
     void clickLock()
     {
         panel->dryWetLockButton->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        novu::test::runMessageLoop (20);
     }
 };
 
@@ -155,8 +156,7 @@ TEST_F (MainComponentTest, TheTimerRunsTheRefreshByItself)
 {
     panel->timerCallback();
     setParameter (ParameterIDs::freeze, 1.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
-    EXPECT_FALSE (panel->isRefreshPending());
+    EXPECT_TRUE (novu::test::runMessageLoopUntil ([this] { return ! panel->isRefreshPending(); }));
     EXPECT_FALSE (panel->feedbackSlider.isEnabled());
 }
 

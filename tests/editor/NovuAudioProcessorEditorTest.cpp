@@ -6,6 +6,7 @@
 #include "NovuLookAndFeel.h"
 #include "support/AllocationCounter.h"
 #include "support/ImageArtefacts.h"
+#include "support/MessageLoop.h"
 #include "support/PeerMouse.h"
 #include "support/ScopedDataRoot.h"
 
@@ -239,7 +240,7 @@ TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNoth
     }
 
     // Let the messages the editors posted arrive (and release what they hold).
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    novu::test::runMessageLoop (100);
     const auto live = (std::int64_t) count.getNumAllocations() - (std::int64_t) count.getNumDeallocations();
     // Fewer blocks live than editors were opened: none of them left anything behind.
     EXPECT_LT (live, 100) << count.getNumAllocations() << " allocations, " << count.getNumDeallocations() << " releases";

@@ -4,6 +4,7 @@
 #include "NovuLookAndFeel.h"
 #include "ParameterIDs.h"
 #include "PitchNoteSlider.h"
+#include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/ParameterStateProcessor.h"
 
@@ -24,7 +25,7 @@ juce::Label* findValueBox (juce::Slider& slider)
 void closeAllMenus()
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    novu::test::runMessageLoop (30);
 }
 
 /** The interval knob as the main panel sets it up: a button slider whose own slider takes no clicks. */

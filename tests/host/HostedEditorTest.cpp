@@ -3,6 +3,7 @@
 
 #include "support/HostedNovu.h"
 #include "support/HostedNovuSession.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -33,7 +34,7 @@ struct HostWindow : juce::Component
 
 void runMessageLoopFor (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    novu::test::runMessageLoop (milliseconds);
 }
 
 /** Bytes of heap in use by the whole process, every thread included (the plug-in's message
@@ -66,7 +67,7 @@ TEST (HostedEditor, OpensInAHostWindowWithTheProductSize)
         HostWindow window (*editor);
         runMessageLoopFor (300);
 
-        EXPECT_TRUE (window.isShowing());
+        EXPECT_TRUE (novu::test::runMessageLoopUntil ([&window] { return window.isShowing(); }));
         EXPECT_GE (editor->getWidth(), 460);
         EXPECT_GE (editor->getHeight(), 200);
         EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 2.3, 0.02);

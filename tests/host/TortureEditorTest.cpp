@@ -4,6 +4,7 @@
 #include "support/HostedNovu.h"
 #include "support/HostedNovuSession.h"
 #include "support/HostedState.h"
+#include "support/MessageLoop.h"
 #include "support/SignalChecks.h"
 #include "support/TestWorkload.h"
 
@@ -22,7 +23,7 @@ constexpr int blockSize = 512;
 /** Lets the message loop run for a while, so that timers, async updates and repaints happen. */
 void pumpMessages (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    novu::test::runMessageLoop (milliseconds);
 }
 
 #define NOVU_SKIP_WITHOUT_EDITOR(plugin)                \

@@ -44,9 +44,4 @@ float ParameterStateProcessor::valueOf (const juce::String& parameterID) const
 {
     return parameters.getRawParameterValue (parameterID)->load();
 }
-
-void runMessageLoop (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
 } // namespace novu::test

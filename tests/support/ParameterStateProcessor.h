@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "MessageLoop.h"
+
 namespace novu::test
 {
 /** A processor that does nothing but hold a parameter state with an undo manager, for testing
@@ -45,7 +47,4 @@ public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 };
-
-/** Runs the message loop for a moment, so that asynchronous updates and posted calls arrive. */
-void runMessageLoop (int milliseconds = 50);
 } // namespace novu::test

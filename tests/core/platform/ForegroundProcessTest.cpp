@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
+#include "support/MessageLoop.h"
+
 using vl::pluginCore::platform::isAnotherProcessInFront;
 
 namespace
@@ -120,9 +122,8 @@ TEST (ForegroundProcess, ForeignFrameHoldingOurWindowCountsAsOurs)
     editor.setBounds (0, 0, 200, 100);
     editor.addToDesktop (0, reinterpret_cast<void*> (hostFrame));
     editor.setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-
-    EXPECT_FALSE (desktop.anotherProcessInFront());
+    // The window manager-less display reparents the window in its own time.
+    EXPECT_TRUE (novu::test::runMessageLoopUntil ([&desktop] { return ! desktop.anotherProcessInFront(); }));
 
     editor.removeFromDesktop();
 }
