@@ -12,6 +12,10 @@ read -r -a targets <<< "${NOVU_BUILD_TARGETS:-}"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Paths below the checkout are hashed relative to it, so another clone (CI's, say) hits too.
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+    # Lets ccache serve sources compiled with the precompiled framework headers.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" "$@"

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-          xvfb xauth xsettingsd imagemagick x11-apps fonts-jetbrains-mono)
+          xvfb xauth xsettingsd imagemagick x11-apps fonts-jetbrains-mono ccache)
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -5,20 +5,33 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+stage_start=$SECONDS
+stage_done() {
+    echo "== $1 took $((SECONDS - stage_start)) s (total $SECONDS s)"
+    stage_start=$SECONDS
+}
+
 bash scripts/install-deps.sh
+stage_done "set-up"
+
 bash scripts/build.sh -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=ON
+stage_done "Release build"
 
 # The editor tests need a display; one private X server serves each run.
 run_tests() {
+    local dir="$1"
+    shift
     bash scripts/with-test-display.sh \
-        ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" --timeout 900
+        ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"
 }
 
 run_tests build
+stage_done "Release tests"
 
 # The benchmark must at least run; its figures are read by people, not checked here.
 build/bench/NovuBench --benchmark_min_time=0.01 >/dev/null
 echo "benchmark ran"
+stage_done "benchmark"
 
 # Sanitizer builds: only the two test executables (and the plug-in they load), optimised lightly
 # with line tables so that reports name files and lines. The long robustness tests scale their
@@ -33,13 +46,21 @@ suppressions="$PWD/tests/sanitizers"
 export NOVU_TEST_WORKLOAD=0.1
 
 sanitized_build build-asan address
+stage_done "ASan+UBSan build"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
     run_tests build-asan
+stage_done "ASan+UBSan tests"
+
+# The DSP classes' own tests run on one thread: the race detector has nothing to look at there,
+# and the hosted tests drive the same code from the host's threads.
+single_threaded_suites=$(grep -ho '^TEST_\?F\? (\w*' tests/engine/dsp/*.cpp | sed 's/.*(//' | sort -u | paste -sd'|')
 
 sanitized_build build-tsan thread
+stage_done "TSan build"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0" \
-    run_tests build-tsan
+    run_tests build-tsan -E "^(${single_threaded_suites})\."
+stage_done "TSan tests"
 
 echo "sanitizer runs clean"
