@@ -54,7 +54,7 @@ TEST (HostedShift, ATonesPartialsMoveByTheSetShift)
             const auto peakHz = spectrum.peakFrequency (c.expectedHz * 0.95, c.expectedHz * 1.05);
             const auto levelDb = spectrum.levelDb (c.expectedHz);
 
-            EXPECT_NEAR (peakHz, c.expectedHz, c.expectedHz * 0.005);
+            EXPECT_NEAR (peakHz, c.expectedHz, c.expectedHz * 0.003);
             EXPECT_GT (levelDb, -30.0);
             EXPECT_GT (levelDb, spectrum.levelDb (c.expectedHz * 0.93) + 30.0);
             EXPECT_GT (levelDb, spectrum.levelDb (c.expectedHz * 1.07) + 30.0);

@@ -27,11 +27,11 @@ TEST (WindowsAppDataFolders, TheFoldersAreTheWindowsApplicationDataFolders)
 
     const auto roaming = folderFromEnvironment ("APPDATA");
     const auto programData = folderFromEnvironment ("ProgramData");
-    ASSERT_NE (roaming, juce::File());
-    ASSERT_NE (programData, juce::File());
+    ASSERT_TRUE (roaming.isDirectory()) << roaming.getFullPathName();
+    ASSERT_TRUE (programData.isDirectory()) << programData.getFullPathName();
 
-    EXPECT_EQ (vl::pluginCore::platform::getUserApplicationDataFolder(), roaming);
-    EXPECT_EQ (vl::pluginCore::platform::getCommonApplicationDataFolder(), programData);
+    EXPECT_EQ (vl::pluginCore::platform::getUserApplicationDataFolder().getFullPathName(), roaming.getFullPathName());
+    EXPECT_EQ (vl::pluginCore::platform::getCommonApplicationDataFolder().getFullPathName(), programData.getFullPathName());
 
     EXPECT_TRUE (vl::pluginCore::platform::pathExists (roaming));
     EXPECT_FALSE (vl::pluginCore::platform::pathExists (roaming.getChildFile ("no such folder")));
@@ -44,7 +44,7 @@ TEST (WindowsAppDataFolders, SettingsFileIsWrittenBelowRoamingApplicationData)
 
     const auto expected = folderFromEnvironment ("APPDATA").getChildFile ("Velmor").getChildFile ("Novu")
                                                            .getChildFile ("Novu.settings");
-    ASSERT_EQ (vl::pluginCore::SettingsStore::getSettingsFile(), expected);
+    ASSERT_EQ (vl::pluginCore::SettingsStore::getSettingsFile().getFullPathName(), expected.getFullPathName());
     expected.deleteFile();
 
     {
@@ -70,7 +70,6 @@ TEST (WindowsAppDataFolders, ANewInstanceCreatesItsPresetFolders)
     auto plugin = novu::test::loadHostedNovu();
     ASSERT_NE (plugin, nullptr);
 
-    EXPECT_TRUE (user.getChildFile ("presets").isDirectory());
-    EXPECT_TRUE (common.getChildFile ("presets").isDirectory());
-    EXPECT_TRUE (common.getChildFile ("DesignersPresets").isDirectory());
+    for (auto folder : { user.getChildFile ("presets"), common.getChildFile ("presets"), common.getChildFile ("DesignersPresets") })
+        EXPECT_TRUE (folder.isDirectory()) << folder.getFullPathName();
 }
