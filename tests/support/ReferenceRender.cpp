@@ -40,22 +40,30 @@ juce::AudioBuffer<float> render()
 
 bool write (const juce::AudioBuffer<float>& buffer, const juce::File& file)
 {
-    file.deleteFile();
+    // Written beside the target and moved over it, so that a reader never sees half a file.
     file.getParentDirectory().createDirectory();
-    std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
+    juce::TemporaryFile temporary (file);
 
-    if (stream == nullptr)
-        return false;
+    {
+        std::unique_ptr<juce::OutputStream> stream = temporary.getFile().createOutputStream();
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
-                                                                          (unsigned int) buffer.getNumChannels(),
-                                                                          32, {}, 0));
-    if (writer == nullptr)
-        return false;
+        if (stream == nullptr)
+            return false;
 
-    stream.release(); // the writer owns it now
-    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
+                                                                              (unsigned int) buffer.getNumChannels(),
+                                                                              32, {}, 0));
+        if (writer == nullptr)
+            return false;
+
+        stream.release(); // the writer owns it now
+
+        if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
 }
 
 std::optional<juce::AudioBuffer<float>> read (const juce::File& file)
