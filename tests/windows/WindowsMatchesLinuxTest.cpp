@@ -40,17 +40,24 @@ TEST (WindowsMatchesLinux, RenderMatchesTheLinuxBuild)
     const double partialsHz[] = { 440.0, 440.0 * std::pow (2.0, 7.0 / 12.0), 880.0, 1000.0, 1100.0 };
     constexpr int analysisOrder = 16;
     float largestDifference = 0.0f;
+    double largestRmsDifferenceDb = 0.0, largestPeakDifferenceDb = 0.0;
 
     for (int channel = 0; channel < 2; ++channel)
     {
         SCOPED_TRACE (testing::Message() << "channel " << channel);
-        EXPECT_NEAR (rmsDb (windowsRender, channel), rmsDb (*linuxRender, channel), 0.1);
+        const auto rmsDifferenceDb = std::abs (rmsDb (windowsRender, channel) - rmsDb (*linuxRender, channel));
+        EXPECT_LE (rmsDifferenceDb, 0.1);
+        largestRmsDifferenceDb = juce::jmax (largestRmsDifferenceDb, rmsDifferenceDb);
 
         const auto windowsSpectrum = Spectrum::ofEnd (channelOf (windowsRender, channel), analysisOrder, reference::sampleRate);
         const auto linuxSpectrum = Spectrum::ofEnd (channelOf (*linuxRender, channel), analysisOrder, reference::sampleRate);
 
         for (auto hz : partialsHz)
-            EXPECT_NEAR (windowsSpectrum.levelDb (hz), linuxSpectrum.levelDb (hz), 0.5) << hz << " Hz";
+        {
+            const auto peakDifferenceDb = std::abs (windowsSpectrum.levelDb (hz) - linuxSpectrum.levelDb (hz));
+            EXPECT_LE (peakDifferenceDb, 0.5) << hz << " Hz";
+            largestPeakDifferenceDb = juce::jmax (largestPeakDifferenceDb, peakDifferenceDb);
+        }
 
         for (int i = 0; i < windowsRender.getNumSamples(); ++i)
             largestDifference = juce::jmax (largestDifference,
@@ -58,6 +65,8 @@ TEST (WindowsMatchesLinux, RenderMatchesTheLinuxBuild)
     }
 
     RecordProperty ("largestSampleDifference", juce::String (largestDifference, 9).toStdString());
-    std::printf ("Largest sample difference from the Linux build: %.9g (%.1f dB below full scale)\n",
-                 (double) largestDifference, -juce::Decibels::gainToDecibels ((double) largestDifference, -300.0));
+    std::printf ("Difference from the Linux build: largest sample %.9g (%.1f dB below full scale), "
+                 "RMS %.4f dB, spectral peaks %.4f dB\n",
+                 (double) largestDifference, -juce::Decibels::gainToDecibels ((double) largestDifference, -300.0),
+                 largestRmsDifferenceDb, largestPeakDifferenceDb);
 }
