@@ -1,6 +1,8 @@
 #if JUCE_LINUX || JUCE_BSD
  #include <dlfcn.h>
  #include <unistd.h>
+#elif JUCE_WINDOWS
+ #include "WindowsHeaders.h"
 #endif
 
 namespace vl::pluginCore::platform
@@ -189,6 +191,25 @@ bool isAnotherProcessInFront (void* xDisplay, unsigned long rootWindow)
 {
     return XlibForegroundQuery::getInstance()->isAnotherProcessInFront (static_cast<XDisplay*> (xDisplay), rootWindow);
 }
+#elif JUCE_WINDOWS
+bool isAnotherProcessInFront()
+{
+    auto* window = GetForegroundWindow();
+
+    if (window == nullptr)
+        return false;
+
+    DWORD processId = 0;
+
+    // A thread id of 0 means the window vanished meanwhile: its owner cannot be told.
+    if (GetWindowThreadProcessId (window, &processId) == 0)
+        return false;
+
+    return processId != GetCurrentProcessId();
+}
+
+// There is no X display on Windows: the foreground query above is the only one.
+bool isAnotherProcessInFront (void*, unsigned long) { return false; }
 #else
 bool isAnotherProcessInFront()                      { return false; }
 bool isAnotherProcessInFront (void*, unsigned long) { return false; }

@@ -9,6 +9,7 @@ namespace vl::pluginCore::platform
 bool isAnotherProcessInFront();
 
 /** The same question asked of a given X display connection and root window; the window manager
-    publishes the active window on the root. Lets tests use a stand-in root. */
+    publishes the active window on the root. Lets tests use a stand-in root. Always false where
+    there is no X display (Windows). */
 bool isAnotherProcessInFront (void* xDisplay, unsigned long rootWindow);
 } // namespace vl::pluginCore::platform

@@ -8,13 +8,15 @@ namespace vl::pluginCore::platform
     written to the real home or system folders. */
 constexpr const char* dataRootVariable = "NOVU_DATA_ROOT";
 
-/** The per-user application-data folder: the framework's user application-data directory
-    ($XDG_CONFIG_HOME, else ~/.config). Empty when it cannot be determined. */
+/** The per-user application-data folder: on Windows the roaming application data (%APPDATA%),
+    elsewhere the framework's user application-data directory ($XDG_CONFIG_HOME, else ~/.config).
+    Empty when it cannot be determined. */
 juce::File getUserApplicationDataFolder();
 
-/** The all-users application-data folder: /usr/share, where packages install shared read-only
-    data (factory and designer presets). Normal users usually cannot create folders there, and the
-    callers tolerate that. */
+/** The all-users application-data folder: on Windows the common application data (%PROGRAMDATA%),
+    elsewhere /usr/share, where packages install shared read-only data (factory and designer
+    presets). Normal users usually cannot create folders there, and the callers tolerate that.
+    Empty when it cannot be determined. */
 juce::File getCommonApplicationDataFolder();
 
 /** True when a file-system object (file, folder or anything else) exists at the path. */

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the Windows x64 VST3 and the Windows hosted tests (scripts/build-windows.sh) and runs the
+# tests under Wine, without a display: parameters, state, shifted partials, recovery from NaN
+# input, the application-data folders and a render compared with the Linux build's reference
+# (written by the Linux hosted tests into build/test-artefacts; skipped with a message when absent).
+# The editor is not exercised here. Extra arguments go to the test executable.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${NOVU_WINDOWS_BUILD_DIR:-build-windows}"
+started=$SECONDS
+
+NOVU_WINDOWS_TARGETS="Novu_VST3 NovuWindowsTests" bash scripts/build-windows.sh
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+export WINEPREFIX="$PWD/$build_dir/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installers: nothing here needs them
+# No display: the tests host the plug-in without its editor. The data-root redirection is off so
+# that the files land where Windows puts them (inside the prefix above).
+unset DISPLAY WAYLAND_DISPLAY NOVU_DATA_ROOT
+
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    mkdir -p "$WINEPREFIX"
+    "$wine" wineboot.exe --init
+    "$wineserver" --wait
+fi
+
+# The two long robustness runs stay with the Linux tests; their recovery test runs here too.
+status=0
+"$wine" "$build_dir/tests/windows/NovuWindowsTests.exe" \
+    --gtest_filter='-TortureAudio.HostileSignalsUnderEverySettingStayFiniteAndBounded:TortureAudio.ExtremeSettingsHeldForAMinute' \
+    "$@" || status=$?
+"$wineserver" --wait || true
+
+echo "Windows stage: $((SECONDS - started)) s"
+exit "$status"

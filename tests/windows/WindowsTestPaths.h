@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace novu::test
+{
+/** A path of the build machine as the Windows program sees it: Wine maps the root to drive Z:. */
+inline juce::File fromBuildMachinePath (const juce::String& path)
+{
+    return juce::File (path.startsWithChar ('/') ? "Z:" + path : path);
+}
+
+/** The DLL inside the built Novu.vst3 bundle. */
+inline juce::File getBuiltVst3Binary()
+{
+    return fromBuildMachinePath (NOVU_VST3_BINARY);
+}
+} // namespace novu::test
