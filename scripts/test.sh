@@ -33,6 +33,11 @@ build/bench/NovuBench --benchmark_min_time=0.01 >/dev/null
 echo "benchmark ran"
 stage_done "benchmark"
 
+# The Windows x64 VST3, cross-built, and its hosted tests under Wine; they compare their render
+# with the reference that the Linux hosted tests above wrote.
+bash scripts/test-windows.sh
+stage_done "Windows build and tests"
+
 # Sanitizer builds: only the two test executables (and the plug-in they load), optimised lightly
 # with line tables so that reports name files and lines. The long robustness tests scale their
 # work down (NOVU_TEST_WORKLOAD) because instrumented code runs several times slower.
