@@ -438,14 +438,14 @@ TEST_F (EditorFixture, ReleaseAndChangeLogTimesAtTheEndsOfTheRange)
         juce::String changeLogShown;
         bool fetches;
     } cases[] = {
-        { "released at the end of time, shown yesterday",   latest,        juce::String (now - dayMs),  true },
-        { "released at the start of time, shown yesterday", earliest,      juce::String (now - dayMs),  false },
-        { "released before the epoch, shown yesterday",     -1,            juce::String (now - dayMs),  false },
-        { "released 3 days ago, shown at the end of time",  now - 3 * dayMs, juce::String (latest),     false },
-        { "released 3 days ago, shown beyond the range",    now - 3 * dayMs, "99999999999999999999999", false },
-        { "released 3 days ago, shown tomorrow",            now - 3 * dayMs, juce::String (now + dayMs), false },
-        { "released 3 days ago, shown before the epoch",    now - 3 * dayMs, "-1",                      true },
-        { "released 3 days ago, shown at the start of time", now - 3 * dayMs, juce::String (earliest),  true },
+        { "released at the end of time, shown yesterday",    latest,          juce::String (now - dayMs), true },
+        { "released at the start of time, shown yesterday",  earliest,        juce::String (now - dayMs), false },
+        { "released before the epoch, shown yesterday",      -1,              juce::String (now - dayMs), false },
+        { "released 3 days ago, shown at the end of time",   now - 3 * dayMs, juce::String (latest),      false },
+        { "released 3 days ago, shown beyond the range",     now - 3 * dayMs, "99999999999999999999999",  false },
+        { "released 3 days ago, shown tomorrow",             now - 3 * dayMs, juce::String (now + dayMs), false },
+        { "released 3 days ago, shown before the epoch",     now - 3 * dayMs, "-1",                       true },
+        { "released 3 days ago, shown at the start of time", now - 3 * dayMs, juce::String (earliest),    true },
     };
 
     for (const auto& c : cases)
