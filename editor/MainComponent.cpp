@@ -170,15 +170,17 @@ void MainComponent::createButtons()
 {
     auto& state = processor.parameters;
 
-    // The icons take the feedback knob's colours, fixed from here on.
+    // Off, the icons take the feedback knob's track colour, fixed from here on. On, the body
+    // takes the accent colour, which is also the knob's thumb colour: the icon is then drawn in
+    // the colour of a text on an on button, or it would vanish into its body.
     const auto track = feedbackSlider.findColour (juce::Slider::trackColourId);
-    const auto thumb = feedbackSlider.findColour (juce::Slider::thumbColourId);
+    const auto onIcon = findColour (juce::TextButton::textColourOnId);
 
     auto makeIconButton = [&] (const juce::Path& icon)
     {
         auto button = std::make_unique<IconButton> (juce::String(), juce::DrawableButton::ImageOnButtonBackground);
-        vl::pluginCore::setDrawableButtonImages (*button, icon, track, icon, thumb,
-                                                 track.brighter (offIconBrightening), thumb.darker (onIconDarkening));
+        vl::pluginCore::setDrawableButtonImages (*button, icon, track, icon, onIcon,
+                                                 track.brighter (offIconBrightening), onIcon.darker (onIconDarkening));
         return button;
     };
 

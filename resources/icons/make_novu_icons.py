@@ -161,29 +161,32 @@ def freeze_icon():
     return s
 
 
-# --- Product logo: the word "novu" in narrow geometric letters, a dot in the middle of the "o" ---
-def arch(s, x, width, stroke, flipped):
-    """A lower-case n (or, flipped upside down, a u) of height 1 at x."""
+# --- Product logo: the word "NOVU" in narrow geometric capitals, a dot in the middle of the "O" -
+def letter_n(s, x, width, stroke, diagonal):
+    """A capital N of height 1 at x: two stems joined by a diagonal from top left to bottom right.
+    diagonal is the diagonal's width where it meets the top of the left stem."""
+    dip = 0.3  # how far the diagonal's inner edges reach along the stems
+    s.move(x, 0)
+    for px, py in [(x + diagonal, 0), (x + width - stroke, 1 - dip), (x + width - stroke, 0), (x + width, 0),
+                   (x + width, 1), (x + width - diagonal, 1), (x + stroke, dip), (x + stroke, 1), (x, 1)]:
+        s.line(px, py)
+
+
+def letter_u(s, x, width, stroke):
+    """A capital U of height 1 at x: two stems joined by a half circle at the bottom."""
     r = width / 2
     ri = r - stroke
-    fy = (lambda y: 1 - y) if flipped else (lambda y: y)
-    pts = []
-
-    def mv(px, py): s.move(x + px, fy(py))
-    def ln(px, py): s.line(x + px, fy(py))
-    def cb(*c): s.cubic(*[x + v if i % 2 == 0 else fy(v) for i, v in enumerate(c)])
-
     k, ki = KAPPA * r, KAPPA * ri
-    mv(0, 1)
-    ln(0, r)
-    cb(0, r - k, r - k, 0, r, 0)
-    cb(r + k, 0, 2 * r, r - k, 2 * r, r)
-    ln(2 * r, 1)
-    ln(2 * r - stroke, 1)
-    ln(2 * r - stroke, r)
-    cb(r + ri, r - ki, r + ki, r - ri, r, r - ri)
-    cb(r - ki, r - ri, r - ri, r - ki, r - ri, r)
-    ln(stroke, 1)
+    s.move(x, 0)
+    s.line(x + stroke, 0)
+    s.line(x + stroke, 1 - r)
+    s.cubic(x + stroke, 1 - r + ki, x + r - ki, 1 - stroke, x + r, 1 - stroke)
+    s.cubic(x + r + ki, 1 - stroke, x + 2 * r - stroke, 1 - r + ki, x + 2 * r - stroke, 1 - r)
+    s.line(x + 2 * r - stroke, 0)
+    s.line(x + 2 * r, 0)
+    s.line(x + 2 * r, 1 - r)
+    s.cubic(x + 2 * r, 1 - r + k, x + r + k, 1, x + r, 1)
+    s.cubic(x + r - k, 1, x, 1 - r + k, x, 1 - r)
 
 
 def ellipse(s, cx, cy, rx, ry, clockwise):
@@ -204,27 +207,27 @@ def ellipse(s, cx, cy, rx, ry, clockwise):
 
 def product_logo():
     s = Shape()
-    stroke, gap = 0.15, 0.09
+    stroke, gap = 0.14, 0.08
     x = 0.0
-    arch(s, x, 0.5, stroke, flipped=False)                 # n
+    letter_n(s, x, 0.5, stroke, 0.26)                      # N
     x += 0.5 + gap
-    ellipse(s, x + 0.28, 0.5, 0.28, 0.5, clockwise=True)    # o, outer
-    ellipse(s, x + 0.28, 0.5, 0.28 - stroke, 0.5 - stroke, clockwise=False)
-    ellipse(s, x + 0.28, 0.5, 0.055, 0.055, clockwise=True)  # the dot in its middle
-    x += 0.56 + gap
-    s.move(x, 0)                                            # v
-    for px, py in [(x + 0.16, 0), (x + 0.26, 0.72), (x + 0.36, 0), (x + 0.52, 0),
-                   (x + 0.34, 1), (x + 0.18, 1)]:
+    ellipse(s, x + 0.3, 0.5, 0.3, 0.5, clockwise=True)      # O, outer
+    ellipse(s, x + 0.3, 0.5, 0.3 - stroke, 0.5 - stroke, clockwise=False)
+    ellipse(s, x + 0.3, 0.5, 0.055, 0.055, clockwise=True)  # the dot in its middle
+    x += 0.6 + gap
+    s.move(x, 0)                                            # V
+    for px, py in [(x + 0.15, 0), (x + 0.25, 0.74), (x + 0.35, 0), (x + 0.5, 0),
+                   (x + 0.33, 1), (x + 0.17, 1)]:
         s.line(px, py)
-    x += 0.52 + gap
-    arch(s, x, 0.5, stroke, flipped=True)                  # u
+    x += 0.5 + gap
+    letter_u(s, x, 0.5, stroke)                            # U
     return s
 
 
 SHAPES = [
     ("reverseIcon", "the reverse switch: an arrow pointing back", reverse_icon(), (155.0, 173.0, 297.52, 313.52)),
     ("freezeIcon", "the freeze switch: a snowflake and a short bar", freeze_icon(), (175.29, 249.0, 369.61, 412.27)),
-    ("productLogo", "the product logo: the word novu", product_logo(), (388.45, 504.74, 121.45, 172.56)),
+    ("productLogo", "the product logo: the word NOVU", product_logo(), (388.45, 504.74, 121.45, 172.56)),
 ]
 
 

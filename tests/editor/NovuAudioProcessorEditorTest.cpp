@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 bool productLookIsDefault()
@@ -217,6 +219,79 @@ TEST_F (NovuAudioProcessorEditorTest, Screenshots)
 
         closeEditor (editor);
     }
+}
+
+namespace
+{
+/** Pixels inside a button body that stand out from the body's own colour (its most frequent one):
+    the icon drawn on it. */
+int countIconPixels (const juce::Image& image, juce::Rectangle<int> button)
+{
+    const auto inside = button.reduced (4);
+    std::map<juce::uint32, int> histogram;
+
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+            ++histogram[image.getPixelAt (x, y).getARGB()];
+
+    const auto body = juce::Colour (std::max_element (histogram.begin(), histogram.end(),
+                                                      [] (auto& a, auto& b) { return a.second < b.second; })->first);
+    int count = 0;
+
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+            count += novu::test::coloursNear (image.getPixelAt (x, y), body, 40) ? 0 : 1;
+
+    return count;
+}
+} // namespace
+
+TEST_F (NovuAudioProcessorEditorTest, EveryIconStaysVisibleWhileItsSwitchIsOn)
+{
+    processor.lockedParameterIds = juce::StringArray ({ "wet", "dry", "wetEnabled", "dryEnabled" });
+
+    for (const auto& id : { "freeze", "predelaySyncOption", "pitchShift1Reverse", "pitchShift2Reverse",
+                            "freqShiftReverse", "dryEnabled", "wetEnabled" })
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (1.0f);
+    }
+
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& panel = editor->mainComponent;
+    panel.timerCallback();
+
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    novu::test::saveImageArtefact (image, "editor-1050x457-switches-on");
+
+    struct Switch
+    {
+        const char* name;
+        juce::Button& button;
+    } switches[] = {
+        { "freeze", panel.freezeToggle->getButton() },
+        { "sync", panel.syncToggle->getButton() },
+        { "reverse I", panel.reverseToggles[0]->getButton() },
+        { "reverse II", panel.reverseToggles[1]->getButton() },
+        { "reverse III", panel.reverseToggles[2]->getButton() },
+        { "dry/wet lock", *panel.dryWetLockButton },
+    };
+
+    for (const auto& s : switches)
+    {
+        SCOPED_TRACE (s.name);
+        ASSERT_TRUE (s.button.getToggleState());
+        const auto area = editor->getLocalArea (s.button.getParentComponent(), s.button.getBounds());
+        const auto inside = area.reduced (4);
+        EXPECT_GE (countIconPixels (image, area), inside.getWidth() * inside.getHeight() / 20);
+    }
+
+    for (auto* toggle : { panel.dryToggle.get(), panel.wetToggle.get() })
+        EXPECT_TRUE (toggle->getButton().getToggleState());
+
+    closeEditor (editor);
 }
 
 TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNothingBehind)

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "NovuAudioProcessor.h"
@@ -179,11 +180,21 @@ TEST_F (PitchNoteSliderTest, KnobIsARotaryBoundToTheInterval)
 
 TEST_F (PitchNoteSliderTest, DestroyedWithARebuildPendingIsSafe)
 {
-    auto shift = makeShift();
+    // The closed knob lives in storage that is wiped once it is gone, so that a notification or
+    // rebuild still reaching it crashes here instead of landing unnoticed in freed memory.
+    alignas (PitchNoteSlider) unsigned char storage[sizeof (PitchNoteSlider)];
+    auto* shift = new (storage) PitchNoteSlider (processor.parameters, ParameterIDs::pitchNote1, "Shift I");
+    shift->setSize (100, 100);
+    const auto survivor = makeShift();
+
     processor.setFromAnotherThread (ParameterIDs::pitchNote1, 3.0f);
-    shift.reset();
+    shift->~PitchNoteSlider();
+    std::memset (storage, 0, sizeof (storage));
 
     processor.setFromAnotherThread (ParameterIDs::pitchNote1, 4.0f);
     novu::test::runMessageLoop();
-    SUCCEED();
+
+    // The knob that is still open follows the last change.
+    EXPECT_EQ (survivor->slider->getValue(), 4.0);
+    EXPECT_EQ (tickedTextsOf (survivor->getIntervalMenu()), (std::vector<juce::String> { "-minor 6th" }));
 }

@@ -1,5 +1,18 @@
 namespace vl::pluginCore
 {
+namespace
+{
+/** The moment an interval after a time: times come from the settings file and the update server
+    and may be anything up to the largest number, so the sum stops at the far end of the range
+    instead of wrapping round into the past. */
+juce::int64 timeAfter (juce::int64 time, juce::int64 interval) noexcept
+{
+    jassert (interval >= 0);
+    constexpr auto latest = std::numeric_limits<juce::int64>::max();
+    return time > latest - interval ? latest : time + interval;
+}
+} // namespace
+
 void PluginEditor::PluginEditorListener::componentMovedOrResized (juce::Component&, bool, bool wasResized)
 {
     if (wasResized)
@@ -60,7 +73,7 @@ void PluginEditor::initialise()
 
     const auto now = juce::Time::currentTimeMillis();
 
-    if (checkForUpdates && now >= lastVersionCheck + versionCheckIntervalMs && ! pluginProcessor.isBetaVersion())
+    if (checkForUpdates && now >= timeAfter (lastVersionCheck, versionCheckIntervalMs) && ! pluginProcessor.isBetaVersion())
         updateChecker->startThread();
 
     changeLogComponent.setProductPageUrl (pluginProcessor.getProductPageUrl());
@@ -165,12 +178,17 @@ void PluginEditor::versionCheckFinished (UpdateChecker& checker, bool newVersion
 {
     const auto now = juce::Time::currentTimeMillis();
 
-    if (newVersionAvailable && (now < releaseDate + recentReleaseMs || now > lastChangeLogTime + changeLogRepeatIntervalMs))
+    const auto changeLogDue = now < timeAfter (releaseDate, recentReleaseMs)
+                                  || now > timeAfter (lastChangeLogTime, changeLogRepeatIntervalMs);
+
+    // The change log counts as shown only once its request is really on its way: a checker that
+    // is still busy, or a thread that cannot start, leaves it due for the next check.
+    if (newVersionAvailable && changeLogDue && checker.waitForThreadToExit (checkerHandOverWaitMs))
     {
-        writeSetting (SettingsStore::lastChangeLogTimeId, juce::String (now));
-        checker.waitForThreadToExit (checkerHandOverWaitMs);
         checker.changeLogMode = true;
-        checker.startThread();
+
+        if (checker.startThread())
+            writeSetting (SettingsStore::lastChangeLogTimeId, juce::String (now));
     }
 
     writeSetting (SettingsStore::lastVersionCheckId, juce::String (now));

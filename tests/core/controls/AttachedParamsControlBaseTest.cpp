@@ -73,14 +73,35 @@ TEST (AttachedParamsControlBase, IgnoresParametersItWasNotGiven)
 
 TEST (AttachedParamsControlBase, DestroyedControlHearsNothingMore)
 {
-    ParameterStateProcessor processor (ParameterStateProcessor::createControlsLayout());
-    auto control = std::make_unique<RecordingControl> (processor.parameters, juce::StringArray { "low" });
+    /** Writes what it hears into a log that outlives it. */
+    struct LoggingControl : vl::pluginCore::AttachedParamsControlBase
+    {
+        LoggingControl (juce::AudioProcessorValueTreeState& s, const char* nameToUse, std::vector<std::pair<juce::String, float>>& logToUse)
+            : AttachedParamsControlBase (s, { "low" }), name (nameToUse), log (logToUse) {}
 
+        void setValueFromParameter (const juce::String&, float value) override { log.emplace_back (name, value); }
+
+        juce::String name;
+        std::vector<std::pair<juce::String, float>>& log;
+    };
+
+    ParameterStateProcessor processor (ParameterStateProcessor::createControlsLayout());
+    std::vector<std::pair<juce::String, float>> log;
+    auto control = std::make_unique<LoggingControl> (processor.parameters, "closed", log);
+    LoggingControl survivor (processor.parameters, "open", log);
+
+    // A value from another thread is waiting for the closed control when it goes.
     processor.setFromAnotherThread ("low", 400.0f);
     control.reset();
+
     processor.setFromAnotherThread ("low", 500.0f);
     processor.set ("low", 600.0f);
     novu::test::runMessageLoop();
 
-    SUCCEED();
+    ASSERT_FALSE (log.empty());
+    for (const auto& [name, value] : log)
+        EXPECT_EQ (name, "open") << value;
+
+    // The control that is still open heard the changes up to the last one.
+    EXPECT_NEAR (log.back().second, 600.0f, 0.5f);
 }

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vl_plugin_core/vl_plugin_core.h>
 
@@ -269,11 +270,26 @@ TEST_F (ControlTest, UnknownParameterGivesAnInertControl)
 
 TEST_F (ControlTest, ControlDestroyedBeforeItsPostedTextArrivesIsSkipped)
 {
-    auto range = makeRange();
+    // The closed control lives in storage that is wiped once it is gone, so that a notification
+    // still reaching it crashes here instead of landing unnoticed in freed memory.
+    alignas (PluginSliderControl) unsigned char storage[sizeof (PluginSliderControl)];
+    auto* range = new (storage) PluginSliderControl (processor.parameters, juce::StringArray { "low", "high" },
+                                                     juce::Slider::TwoValueHorizontal, "Band");
+    range->setSize (200, 100);
+    const auto survivor = makeRange();
+
     processor.setFromAnotherThread ("low", 300.0f);
     processor.set ("high", 6000.0f);
-    range.reset();
+    range->~PluginSliderControl();
+    std::memset (storage, 0, sizeof (storage));
 
+    // Changes after the close reach only the control that is still open.
+    processor.setFromAnotherThread ("high", 7000.0f);
+    processor.set ("low", 400.0f);
     novu::test::runMessageLoop();
-    SUCCEED();
+
+    EXPECT_EQ (survivor->getValueBox (0)->getText(), textOf ("low", 400.0f));
+    EXPECT_EQ (survivor->getValueBox (1)->getText(), textOf ("low", 7000.0f));
+    EXPECT_NEAR (survivor->slider->getMinValue(), 400.0, 0.5);
+    EXPECT_NEAR (survivor->slider->getMaxValue(), 7000.0, 0.5);
 }

@@ -388,3 +388,202 @@ TEST_F (EditorFixture, ProcessorCreatesAndInitialisesTheEditor)
     EXPECT_EQ (editor->getWidth(), 1050);
     EXPECT_EQ (editor->getHeight(), 457);
 }
+
+TEST_F (EditorFixture, StoredCheckTimesAtTheEndsOfTheRangeNeitherCrashNorCheckAtEveryOpening)
+{
+    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "winVersion:1.0.4;winReleaseDate:5"; return r; }());
+    processor->updateUrl = server.getUrl();
+    const auto now = juce::Time::currentTimeMillis();
+
+    struct Case
+    {
+        const char* description;
+        juce::String lastVersionCheck;
+        bool checksAtFirstOpening;
+    } cases[] = {
+        { "the largest time",                juce::String (std::numeric_limits<juce::int64>::max()), false },
+        { "a number beyond the range",       "99999999999999999999999",                             false },
+        { "a day in the future",             juce::String (now + dayMs),                            false },
+        { "the smallest time",               juce::String (std::numeric_limits<juce::int64>::min()), true },
+        { "a millisecond before the epoch",  "-1",                                                  true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        setSetting (SettingsStore::lastVersionCheckId, c.lastVersionCheck);
+
+        for (const auto checks : { c.checksAtFirstOpening, false })
+        {
+            const auto before = server.getRequestedPaths().size();
+            auto editor = openEditor();
+            finishRun (*editor);
+            EXPECT_EQ (server.getRequestedPaths().size() - before, checks ? 1 : 0);
+        }
+    }
+}
+
+TEST_F (EditorFixture, ReleaseAndChangeLogTimesAtTheEndsOfTheRange)
+{
+    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "1.0.5: longer tails"; return r; }());
+    processor->updateUrl = server.getUrl();
+    const auto now = juce::Time::currentTimeMillis();
+    constexpr auto latest = std::numeric_limits<juce::int64>::max();
+    constexpr auto earliest = std::numeric_limits<juce::int64>::min();
+
+    struct Case
+    {
+        const char* description;
+        juce::int64 releaseDate;
+        juce::String changeLogShown;
+        bool fetches;
+    } cases[] = {
+        { "released at the end of time, shown yesterday",    latest,          juce::String (now - dayMs), true },
+        { "released at the start of time, shown yesterday",  earliest,        juce::String (now - dayMs), false },
+        { "released before the epoch, shown yesterday",      -1,              juce::String (now - dayMs), false },
+        { "released 3 days ago, shown at the end of time",   now - 3 * dayMs, juce::String (latest),      false },
+        { "released 3 days ago, shown beyond the range",     now - 3 * dayMs, "99999999999999999999999",  false },
+        { "released 3 days ago, shown tomorrow",             now - 3 * dayMs, juce::String (now + dayMs), false },
+        { "released 3 days ago, shown before the epoch",     now - 3 * dayMs, "-1",                       true },
+        { "released 3 days ago, shown at the start of time", now - 3 * dayMs, juce::String (earliest),    true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        setSetting (SettingsStore::lastChangeLogTimeId, c.changeLogShown);
+        const auto before = server.getRequestedPaths().size();
+
+        auto editor = openEditor();
+        editor->versionCheckFinished (editor->getUpdateChecker(), true, c.releaseDate);
+        finishRun (*editor);
+
+        EXPECT_EQ (server.getRequestedPaths().size() - before, c.fetches ? 1 : 0);
+        EXPECT_EQ (editor->getChangeLogComponent().isVisible(), c.fetches);
+    }
+}
+
+TEST_F (EditorFixture, ChangeLogStaysDueWhileTheCheckerIsStillBusy)
+{
+    LoopbackHttpServer::Reply neverDone;
+    neverDone.behaviour = LoopbackHttpServer::Behaviour::trickle;
+    LoopbackHttpServer server (neverDone);
+    processor->updateUrl = server.getUrl();
+
+    const auto now = juce::Time::currentTimeMillis();
+    const auto shownLastWeek = juce::String (now - 8 * dayMs);
+    setSetting (SettingsStore::lastChangeLogTimeId, shownLastWeek);
+    setSetting (SettingsStore::lastVersionCheckId, "0");
+
+    // The version check hangs on the server, so the change log cannot follow it yet.
+    auto editor = openEditor();
+
+    for (int i = 0; i < 2000 && server.getRequestedPaths().isEmpty(); ++i)
+        juce::Thread::sleep (10);
+
+    ASSERT_EQ (server.getRequestedPaths().size(), 1);
+    ASSERT_TRUE (editor->getUpdateChecker().isThreadRunning());
+
+    editor->versionCheckFinished (editor->getUpdateChecker(), true, now - 2 * hourMs);
+
+    EXPECT_EQ (getSetting (SettingsStore::lastChangeLogTimeId), shownLastWeek);
+    EXPECT_GE (getSetting (SettingsStore::lastVersionCheckId).getLargeIntValue(), now);
+    EXPECT_EQ (server.getRequestedPaths().size(), 1);
+}
+
+namespace
+{
+/** A real popup menu, opened away from the editor, that notes when it has closed. */
+struct OpenMenu
+{
+    OpenMenu()
+    {
+        juce::PopupMenu menu;
+        menu.addItem (1, "Octave up");
+        menu.addItem (2, "Octave down");
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 300, 300, 1, 1 }),
+                            [flag = closed] (int) { *flag = true; });
+    }
+
+    static int numOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
+
+    /** Runs the message loop until the menu's callback has come and its window is gone, for at
+        most a generous while. */
+    bool waitUntilClosed() const
+    {
+        for (int i = 0; i < 1000 && ! *closed; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return *closed && numOpen() == 0;
+    }
+
+    std::shared_ptr<bool> closed = std::make_shared<bool> (false);
+};
+} // namespace
+
+TEST_F (EditorFixture, PopupMenusCloseWhenTheWindowMovesLosesTheUserOrChangesSize)
+{
+    bool otherProcessInFront = false;
+
+    struct Case
+    {
+        const char* description;
+        std::function<void (std::unique_ptr<TestEditor>&)> trigger;
+    } cases[] = {
+        { "the window moves on screen", [] (auto& editor)
+          {
+              editor->setTopLeftPosition (editor->getPosition() + juce::Point<int> (37, 23));
+              editor->getMoveDetector().checkNow();
+          } },
+        { "another application comes to the front", [&] (auto& editor)
+          {
+              otherProcessInFront = true;
+              editor->getMoveDetector().checkNow();
+          } },
+        { "the editor loses the keyboard focus", [] (auto& editor) { editor->focusLost (juce::Component::focusChangedDirectly); } },
+        { "the editor is resized", [] (auto& editor) { editor->setSize (920, 400); } },
+        { "the editor is closed", [] (auto& editor) { editor.reset(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        auto editor = openEditor();
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        otherProcessInFront = false;
+        editor->getMoveDetector().isAnotherProcessInFront = [&] { return otherProcessInFront; };
+        editor->getMoveDetector().checkNow(); // the window's place and the foreground as they are now, as a tick would
+
+        OpenMenu menu;
+        ASSERT_EQ (OpenMenu::numOpen(), 1);
+
+        // The menu must be closed by then: with the message loop running, the framework would
+        // soon close it by itself on a test display where no window of ours has the focus.
+        c.trigger (editor);
+        EXPECT_EQ (OpenMenu::numOpen(), 0);
+        EXPECT_TRUE (menu.waitUntilClosed());
+
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+    }
+}
+
+TEST_F (EditorFixture, PopupMenusStayOpenWhileTheOwnApplicationStaysInFront)
+{
+    auto editor = openEditor();
+    auto& detector = editor->getMoveDetector();
+    detector.isAnotherProcessInFront = [] { return false; };
+
+    OpenMenu menu;
+    ASSERT_EQ (OpenMenu::numOpen(), 1);
+
+    editor->foregroundChanged (detector, false);
+    editor->integerScaleChanged (detector, true);
+    detector.checkNow();
+    EXPECT_EQ (OpenMenu::numOpen(), 1);
+    EXPECT_FALSE (*menu.closed);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (menu.waitUntilClosed());
+}
