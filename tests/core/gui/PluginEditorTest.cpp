@@ -3,6 +3,7 @@
 
 #include "support/CoreTestProcessor.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/MessageLoop.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SyntheticMouse.h"
 
@@ -511,10 +512,7 @@ struct OpenMenu
         most a generous while. */
     bool waitUntilClosed() const
     {
-        for (int i = 0; i < 1000 && ! *closed; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-        return *closed && numOpen() == 0;
+        return novu::test::runMessageLoopUntil ([this] { return *closed; }) && numOpen() == 0;
     }
 
     std::shared_ptr<bool> closed = std::make_shared<bool> (false);
