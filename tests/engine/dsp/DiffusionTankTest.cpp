@@ -444,14 +444,19 @@ TEST (DiffusionTank, ShortPathRingsAtMinusPointSevenWhateverTheDiffusion)
     }
 }
 
-TEST (DiffusionTank, ShortPathTakesItsShareOfTheBlendAtAnyDiffusion)
+TEST (DiffusionTank, BlendWeighsShortAndLongPathByDiffusion)
 {
-    // With k = 1 - diffusion the output is (k short + long) / (k + 1). The short path's first
-    // echo (1 - 0.7^2, 32 samples in at 88.2 kHz, long before the long path comes round) shows
-    // its share.
-    struct Case { float diffusion, shortWeight; } cases[] = {
-        { 0.0f, 0.5f }, { 0.25f, 0.75f / 1.75f }, { 0.5f, 1.0f / 3.0f }, { 0.75f, 0.25f / 1.25f }, { 1.0f, 0.0f }
+    // With k = 1 - diffusion the output is (k short + long) / (k + 1). At 88.2 kHz every delay
+    // is a whole number of samples. The short path's first echo (1 - 0.7^2, 32 samples in,
+    // long before the long path comes round) shows its share. The long path's one arrival
+    // through every stage's delay exactly once (after the sum of the six delays) carries the
+    // product of the stages' 1 - g^2, with g = 0.7 x diffusion, inverted by three flips; its
+    // neighbours arrive more than a dozen samples away.
+    struct Case { float diffusion, shortWeight, longWeight; } cases[] = {
+        { 0.0f, 0.5f, 0.5f }, { 0.25f, 0.75f / 1.75f, 1.0f / 1.75f }, { 0.5f, 1.0f / 3.0f, 2.0f / 3.0f },
+        { 0.75f, 0.25f / 1.25f, 1.0f / 1.25f }, { 1.0f, 0.0f, 1.0f }
     };
+    const auto throughEveryStage = (size_t) (2 * leftLongPath);
 
     for (const auto& c : cases)
     {
@@ -459,8 +464,16 @@ TEST (DiffusionTank, ShortPathTakesItsShareOfTheBlendAtAnyDiffusion)
         s.diffusion = c.diffusion;
         s.lowCut = 1.0f;
         auto tank = makeTank (88200.0, s);
-        const auto out = render (*tank, impulse (1000)).left;
+        const auto out = render (*tank, impulse (throughEveryStage + 100)).left;
         EXPECT_NEAR (out[32] / (1.0f - 0.49f), c.shortWeight, 0.002f) << "diffusion " << c.diffusion;
+
+        if (c.diffusion < 1.0f)   // at full diffusion the neighbours crowd in
+        {
+            const auto g = 0.7 * c.diffusion;
+            const auto arrival = std::accumulate (out.begin() + (long) throughEveryStage - 12,
+                                                  out.begin() + (long) throughEveryStage + 13, 0.0);
+            EXPECT_NEAR (arrival, -c.longWeight * std::pow (1.0 - g * g, 6), 0.004) << "diffusion " << c.diffusion;
+        }
     }
 }
 
