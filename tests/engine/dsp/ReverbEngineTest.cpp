@@ -173,8 +173,9 @@ TEST_F (ReverbEngineTest, AbsurdPreDelaysAreHeldAtTheLongestLine)
 TEST (ReverbEngine, BranchTanksDriftApartForTheSameInput)
 {
     // The three branch tanks share every control, so only their random walks can tell them
-    // apart: fed the same noise, each must sound a little different from the others. Two
-    // engines still sound alike, so renderings repeat.
+    // apart: fed the same noise, each must sound different from the others within seconds
+    // (about 5 to 12 dB of difference below the signal after 4 s). Two engines still sound
+    // alike, so renderings repeat.
     constexpr auto numSamples = (size_t) (4 * sampleRate);
     std::array<ReverbEngine, 2> engines;
 
@@ -221,7 +222,7 @@ TEST (ReverbEngine, BranchTanksDriftApartForTheSameInput)
             const auto apart = energyOf ([&] (size_t n) { return x[n] - y[n]; });
             std::cout << "branch tanks " << a << " and " << b << ": difference " << 10.0 * std::log10 (apart / signal)
                       << " dB below the signal after 4 s\n";
-            EXPECT_GT (apart, 1.0e-6 * signal) << a << " and " << b;
+            EXPECT_GT (apart, 1.0e-3 * signal) << a << " and " << b;
         }
 
     for (size_t k = 0; k < (size_t) ReverbEngine::numBranches; ++k)

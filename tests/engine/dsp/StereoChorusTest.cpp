@@ -280,6 +280,7 @@ TEST (StereoChorus, DepthCurveAndSpanSetTheLongestTap)
         auto last = y.left.size() - 1;
         while (last > 0 && std::abs (y.left[last]) < 1.0e-4f)
             --last;
+        ASSERT_TRUE (last > 2 && last + 1 < y.left.size()) << "depth " << h;
 
         double weighted = 0.0, total = 0.0;
         for (auto n = last - 2; n <= last + 1; ++n)
