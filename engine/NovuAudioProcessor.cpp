@@ -32,8 +32,9 @@ ParameterType* findParameter (juce::AudioProcessorValueTreeState& state, const j
 } // namespace
 
 //==============================================================================
-NovuAudioProcessor::NovuAudioProcessor()
-    : vl::pluginCore::PluginProcessor (createParameterLayout(), createPresetFolders())
+NovuAudioProcessor::NovuAudioProcessor (const juce::PluginHostType& host)
+    : vl::pluginCore::PluginProcessor (createParameterLayout(), createPresetFolders()),
+      hostType (host)
 {
     predelayFreeTime = findParameter<juce::AudioParameterFloat> (parameters, ParameterIDs::predelayFreeTime);
     predelayNoteTime = findParameter<juce::AudioParameterInt> (parameters, ParameterIDs::predelayNoteTime);

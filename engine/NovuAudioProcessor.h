@@ -18,7 +18,8 @@ public:
     /** Input beyond ±100 (+40 dBFS) is no audio; it is held there, and NaN becomes silence. */
     static constexpr float largestInputLevel = 100.0f;
 
-    NovuAudioProcessor();
+    /** The host is detected from the running application; tests may pose as another host. */
+    explicit NovuAudioProcessor (const juce::PluginHostType& host = {});
     ~NovuAudioProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

@@ -6,12 +6,19 @@
 
 AllPassDiffuser::AllPassDiffuser()
 {
-    for (size_t i = 0; i < modulators.size(); ++i)
-        modulators[i].setRandomSeed (firstModulatorSeed + (juce::int64) i);
-
+    setRandomSeeds (firstModulatorSeed);
     grow();
     setDelays();
     setGains();
+}
+
+void AllPassDiffuser::setRandomSeeds (juce::int64 firstSeed) noexcept
+{
+    // The lookahead holds values of the old walks.
+    syncModulators();
+
+    for (size_t i = 0; i < modulators.size(); ++i)
+        modulators[i].setRandomSeed (firstSeed + (juce::int64) i * stageSeedStride);
 }
 
 void AllPassDiffuser::prepare (double newSampleRate)

@@ -23,11 +23,18 @@ public:
     static constexpr std::array<int, numStages> baseDelaysRight { 16, 1471, 1753, 2741, 3659, 5113, 7621 };
     static constexpr float firstStageGain = -0.7f;
     static constexpr float maxDiffusionGain = 0.7f;
-    /** Stage i's modulator walks from seed firstModulatorSeed + i, so that every diffuser, in
-        every instance, drifts the same way and a rendering can be repeated exactly. */
+    /** Every diffuser walks fixed random sequences, so a rendering can be repeated exactly:
+        stage i's modulator from seed firstModulatorSeed + i × stageSeedStride, unless the owner
+        gives another first seed. juce::Random draws nearly the same first numbers from nearby
+        seeds, so the stages' seeds lie far apart in its 48-bit state. */
     static constexpr juce::int64 firstModulatorSeed = 1;
+    static constexpr juce::int64 stageSeedStride = 0x9e3779b97f4b;
 
     AllPassDiffuser();
+
+    /** Restarts the walks from other seeds: stage i's modulator from firstSeed + i ×
+        stageSeedStride. Diffusers that must drift apart take first seeds far apart. */
+    void setRandomSeeds (juce::int64 firstSeed) noexcept;
 
     /** Scales the delays to the rate, grows the stages (never shrinking; allocates) and clears
         them, prepares the modulators, then sets delays and gains. */

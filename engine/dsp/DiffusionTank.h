@@ -46,6 +46,9 @@ public:
     juce::LinearSmoothedValue<float> highCut { 20000.0f };
     juce::LinearSmoothedValue<float> lowCut { 20.0f };
 
+    /** The seeds of the diffuser's drifting delays (see AllPassDiffuser::setRandomSeeds). */
+    void setRandomSeeds (juce::int64 firstSeed) noexcept { diffuser.setRandomSeeds (firstSeed); }
+
     const AllPassDiffuser& getDiffuser() const noexcept { return diffuser; }
 
 private:

@@ -19,8 +19,11 @@ ReverbEngine::ReverbEngine()
     branches[pitchBranch2] = std::move (pitch2);
     branches[freqShiftBranch] = std::move (freqShift);
 
-    for (auto& branch : branches)
-        branch->tank.modRate.setTargetValue (branchTankModRate);
+    for (size_t k = 0; k < branches.size(); ++k)
+    {
+        branches[k]->tank.modRate.setTargetValue (branchTankModRate);
+        branches[k]->tank.setRandomSeeds (branchTankSeeds[k]);
+    }
 }
 
 void ReverbEngine::prepare (double newSampleRate, int blockSize)

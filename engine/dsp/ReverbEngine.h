@@ -27,6 +27,11 @@ public:
     static constexpr juce::int64 firstBranchSeed = 1;
     /** The branch tanks drift slowly: one random step of their delays every 500 seconds. */
     static constexpr float branchTankModRate = 0.002f;
+    /** Each branch tank's delays drift along their own random walks, so that three tanks with
+        the same controls do not move in lockstep. Fixed seeds keep renderings repeatable; they
+        lie far apart in juce::Random's 48-bit state, where nearby seeds would give nearly the
+        same first steps. */
+    static constexpr std::array<juce::int64, numBranches> branchTankSeeds { 0x6a09e667f3bc, 0xbb67ae8584ca, 0x3c6ef372fe94 };
     /** The branch gains glide over 10 ms; the single-precision constant gives one step fewer
         than the pre-delay glide (479 at 48 kHz). */
     static constexpr float branchGainRampSeconds = 0.01f;

@@ -23,7 +23,7 @@ TEST (AllPassDiffuser, DelaysFollowTheWalksSampleBySample)
     AllPassDiffuser diffuser;
     std::array<RandomWalkModulator, AllPassDiffuser::numStages> walks;
     for (size_t i = 0; i < walks.size(); ++i)
-        walks[i].setRandomSeed (AllPassDiffuser::firstModulatorSeed + (juce::int64) i);
+        walks[i].setRandomSeed (AllPassDiffuser::firstModulatorSeed + (juce::int64) i * AllPassDiffuser::stageSeedStride);
 
     auto prepare = [&] (double rate)
     {

@@ -420,3 +420,81 @@ TEST (DiffusionTank, RampingCutsStaySmooth)
     std::cout << "cut sweeps under a 1 kHz tone: energy above 8 kHz " << 10.0 * std::log10 (ratio) << " dB\n";
     EXPECT_LT (ratio, 1.0e-7);
 }
+
+TEST (DiffusionTank, ShortPathRingsAtMinusPointSevenWhateverTheDiffusion)
+{
+    // Before the long path's first stage comes round, what the tank gives is the short path: an
+    // all-pass of 16 samples at 44.1 kHz (32 at 88.2 kHz, a whole number) whose echoes follow
+    // one another at -gain times the one before. Its gain does not follow the diffusion; only
+    // its share of the blend does. At zero diffusion the first sample is the gain times the
+    // blend's half.
+    for (const float diffusion : { 0.0f, 0.25f, 0.5f, 0.75f, 0.9f })
+    {
+        Settings s;
+        s.diffusion = diffusion;
+        s.lowCut = 1.0f;   // the filters' response to the long path's first sample dies out early
+        auto tank = makeTank (88200.0, s);
+        const auto out = render (*tank, impulse (1000)).left;
+
+        for (size_t echo = 1; echo < 5; ++echo)
+            EXPECT_NEAR (out[32 * (echo + 1)] / out[32 * echo], 0.7f, 0.002f) << "diffusion " << diffusion << ", echo " << echo;
+
+        if (diffusion == 0.0f)
+            EXPECT_NEAR (out[0], 0.5f * -0.7f, 1.0e-4f);
+    }
+}
+
+TEST (DiffusionTank, BlendWeighsShortAndLongPathByDiffusion)
+{
+    // With k = 1 - diffusion the output is (k short + long) / (k + 1). At 88.2 kHz every delay
+    // is a whole number of samples. The short path's first echo (1 - 0.7^2, 32 samples in,
+    // long before the long path comes round) shows its share. The long path's one arrival
+    // through every stage's delay exactly once (after the sum of the six delays) carries the
+    // product of the stages' 1 - g^2, with g = 0.7 x diffusion, inverted by three flips; its
+    // neighbours arrive more than a dozen samples away.
+    struct Case { float diffusion, shortWeight, longWeight; } cases[] = {
+        { 0.0f, 0.5f, 0.5f }, { 0.25f, 0.75f / 1.75f, 1.0f / 1.75f }, { 0.5f, 1.0f / 3.0f, 2.0f / 3.0f },
+        { 0.75f, 0.25f / 1.25f, 1.0f / 1.25f }, { 1.0f, 0.0f, 1.0f }
+    };
+    const auto throughEveryStage = (size_t) (2 * leftLongPath);
+
+    for (const auto& c : cases)
+    {
+        Settings s;
+        s.diffusion = c.diffusion;
+        s.lowCut = 1.0f;
+        auto tank = makeTank (88200.0, s);
+        const auto out = render (*tank, impulse (throughEveryStage + 100)).left;
+        EXPECT_NEAR (out[32] / (1.0f - 0.49f), c.shortWeight, 0.002f) << "diffusion " << c.diffusion;
+
+        if (c.diffusion < 1.0f)   // at full diffusion the neighbours crowd in
+        {
+            const auto g = 0.7 * c.diffusion;
+            const auto arrival = std::accumulate (out.begin() + (long) throughEveryStage - 12,
+                                                  out.begin() + (long) throughEveryStage + 13, 0.0);
+            EXPECT_NEAR (arrival, -c.longWeight * std::pow (1.0 - g * g, 6), 0.004) << "diffusion " << c.diffusion;
+        }
+    }
+}
+
+TEST (DiffusionTank, NarrowerWidthAddsTheOtherChannel)
+{
+    // Width w gives each side its own output plus (1 - w) of the other's: at zero width both
+    // carry the sum of the two, at full level (not their mean).
+    Settings s;
+    s.feedback = 0.7f;
+    const auto input = noise (4800, 0.5f, 24000, 3);
+    const auto apart = render (*makeTank (48000.0, s), input);
+
+    for (const float width : { 0.0f, 0.5f })
+    {
+        s.width = width;
+        const auto mixed = render (*makeTank (48000.0, s), input);
+
+        for (size_t n = 0; n < input.left.size(); ++n)
+        {
+            ASSERT_NEAR (mixed.left[n], apart.left[n] + (1.0f - width) * apart.right[n], 1.0e-5f) << "width " << width << ", sample " << n;
+            ASSERT_NEAR (mixed.right[n], apart.right[n] + (1.0f - width) * apart.left[n], 1.0e-5f) << "width " << width << ", sample " << n;
+        }
+    }
+}

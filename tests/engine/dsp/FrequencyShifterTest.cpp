@@ -170,3 +170,41 @@ TEST (FrequencyShifter, ShiftsEachChannelAloneAndAlike)
         ASSERT_EQ (silent, 0.0f) << i;
     }
 }
+
+TEST (FrequencyShifter, OutputLowPassSitsAHundredHertzBelowHalfTheRate)
+{
+    // At 0 Hz right after a reset the shifter is chain A, an all-pass, followed by its two
+    // output filters: the magnitude of its impulse response is the filters'. The low-pass
+    // (a Butterworth pair, -3 dB at its cut) sits at 21950 Hz at 44.1 kHz and 23900 Hz at 48 kHz.
+    struct Case { double rate, cutHz; } cases[] = { { 44100.0, 21950.0 }, { 48000.0, 23900.0 } };
+
+    for (const auto& c : cases)
+    {
+        FrequencyShifter shifter;
+        shifter.setShift (0.0f);
+        shifter.prepare (c.rate, 512);
+
+        std::vector<float> response (1 << 16);
+        for (size_t n = 0; n < response.size(); ++n)
+        {
+            auto left = n == 0 ? 1.0f : 0.0f, right = left;
+            shifter.processSample (left, right);
+            response[n] = left;
+        }
+
+        auto magnitudeDb = [&] (double hz)
+        {
+            double re = 0.0, im = 0.0;
+            for (size_t n = 0; n < response.size(); ++n)
+            {
+                const auto phase = juce::MathConstants<double>::twoPi * hz * (double) n / c.rate;
+                re += response[n] * std::cos (phase);
+                im -= response[n] * std::sin (phase);
+            }
+            return 10.0 * std::log10 (re * re + im * im);
+        };
+
+        EXPECT_NEAR (magnitudeDb (c.cutHz), -3.01, 0.1) << c.rate;
+        EXPECT_NEAR (magnitudeDb (10000.0), 0.0, 0.1) << c.rate;
+    }
+}

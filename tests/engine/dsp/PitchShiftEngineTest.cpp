@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -194,4 +195,137 @@ TEST (PitchShiftEngine, StaysSilentAndSafeWithoutPrepareOrWithBadRatios)
     const auto out = shiftEachSample (engine, input, input);
     for (auto s : out.left)
         ASSERT_TRUE (std::isfinite (s));
+}
+
+namespace
+{
+/** The grain engine step by step as the algorithm is told: four heads with a countdown each,
+    and one draw of juce::Random per sample, whether a head restarts or not. */
+class LiteralGrainEngine
+{
+public:
+    LiteralGrainEngine (double rate, float windowSeconds, juce::int64 seed)
+        : length ((int) (rate * 5)), windowSamples ((int) (windowSeconds * rate)), random (seed)
+    {
+        for (auto& channel : buffer)
+            channel.assign ((size_t) length, 0.0f);
+        countdowns.fill (1);
+    }
+
+    void setRatio (float newRatio)
+    {
+        ratio = newRatio;
+        const auto magnitude = std::abs (ratio);
+        spacing = magnitude > 1.0f ? (int) std::ceil ((float) windowSamples / magnitude) : windowSamples / 4;
+    }
+
+    void processSample (float& left, float& right)
+    {
+        buffer[0][(size_t) writePosition] = left;
+        buffer[1][(size_t) writePosition] = right;
+        writePosition = (writePosition + 1) % length;
+        left = right = 0.0f;
+
+        const auto draw = random.nextInt (spacing / 4);
+
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+            {
+                auto& head = heads[(size_t) (2 * i + j)];
+                auto& countdown = countdowns[(size_t) (2 * i + j)];
+                const auto t = countdown - 1;
+                countdown = t <= 0 ? spacing : t;
+
+                if (t == j * spacing / 2)
+                    restart (head, i, i == j ? 0 : draw);
+
+                if (head.elapsed == head.headLength)
+                    continue;
+
+                const auto& recorded = buffer[(size_t) head.channel];
+                const auto k = (int) head.position;
+                const auto a = recorded[(size_t) k];
+                const auto b = k + 1 == length ? recorded[0] : recorded[(size_t) k + 1];
+                const auto v = a + (b - a) * ((float) head.position - (float) k);
+
+                head.position += head.speed;
+                while (head.position >= length)
+                    head.position -= length;
+                while (head.position < 0.0)
+                    head.position += length;
+
+                auto u = 2.0f * (float) head.elapsed / (float) head.headLength;
+                if (u > 1.0f)
+                    u = 2.0f - u;
+                ++head.elapsed;
+
+                (i == 0 ? left : right) += u * v;   // width 1: each channel on its own side
+            }
+    }
+
+private:
+    struct Head
+    {
+        int headLength = 0, elapsed = 0, channel = 0;
+        double position = 0.0, speed = 0.0;
+    };
+
+    void restart (Head& head, int channel, int offset)
+    {
+        auto start = writePosition - 1;
+        if (ratio < 0.0f)
+            start = writePosition - offset - 1;
+        else if (ratio > 1.0f)
+            start = writePosition + spacing - offset - (int) std::ceil (std::abs (ratio) * (float) spacing);
+
+        while (start < 0)
+            start += length;
+
+        head = { spacing, 0, channel, (double) start, (double) ratio };
+    }
+
+    int length, windowSamples;
+    juce::Random random;
+    float ratio = 1.0f;
+    int spacing = 0;
+    std::array<std::vector<float>, 2> buffer;
+    int writePosition = 0;
+    std::array<Head, 4> heads;
+    std::array<int, 4> countdowns;
+};
+} // namespace
+
+TEST (PitchShiftEngine, RandomStartLagsFollowOneDrawPerSample)
+{
+    // The engine takes the draws of the samples between two restarts in one jump of the
+    // generator. It must start every head where one draw per sample puts it, a lag below a
+    // quarter of the spacing, through changes of the ratio and so of the spacing.
+    constexpr juce::int64 seed = 77;
+    const float ratios[] = { -1.0f, 2.0f, 1.5f, -0.5f };
+    const auto segment = (int) (1.5 * sampleRate);
+
+    PitchShiftEngine engine;
+    engine.setWindowSeconds (1.5f);
+    engine.setRandomSeed (seed);
+    engine.prepare (sampleRate);
+    LiteralGrainEngine literal (sampleRate, 1.5f, seed);
+
+    juce::Random noise (8);
+
+    for (const auto ratio : ratios)
+    {
+        engine.setRatio (ratio);
+        literal.setRatio (ratio);
+
+        for (int n = 0; n < segment; ++n)
+        {
+            auto left = noise.nextFloat() - 0.5f, right = noise.nextFloat() - 0.5f;
+            auto expectedLeft = left, expectedRight = right;
+            engine.processSample (left, right);
+            literal.processSample (expectedLeft, expectedRight);
+
+            ASSERT_NEAR (left, expectedLeft, 1.0e-5f) << "ratio " << ratio << ", sample " << n;
+            ASSERT_NEAR (right, expectedRight, 1.0e-5f) << "ratio " << ratio << ", sample " << n;
+        }
+    }
 }

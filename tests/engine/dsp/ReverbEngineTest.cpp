@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <iostream>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -28,6 +32,14 @@ void run (ReverbEngine& engine, juce::AudioBuffer<float>& buffer)
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, length);
         engine.process (block);
     }
+}
+
+float peakMagnitudeOf (const std::vector<float>& x)
+{
+    float largest = 0.0f;
+    for (auto v : x)
+        largest = juce::jmax (largest, std::abs (v));
+    return largest;
 }
 
 float peak (const juce::AudioBuffer<float>& buffer)
@@ -155,5 +167,117 @@ TEST_F (ReverbEngineTest, AbsurdPreDelaysAreHeldAtTheLongestLine)
         for (int c = 0; c < 2; ++c)
             for (int n = 0; n < buffer.getNumSamples(); ++n)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, n))) << delay;
+    }
+}
+
+TEST (ReverbEngine, BranchTanksDriftApartForTheSameInput)
+{
+    // The three branch tanks share every control, so only their random walks can tell them
+    // apart: fed the same noise, each must sound different from the others within seconds
+    // (about 5 to 12 dB of difference below the signal after 4 s). Two engines still sound
+    // alike, so renderings repeat.
+    constexpr auto numSamples = (size_t) (4 * sampleRate);
+    std::array<ReverbEngine, 2> engines;
+
+    for (auto& engine : engines)
+    {
+        for (int k = 0; k < ReverbEngine::numBranches; ++k)
+            engine.getBranch (k).tank.modDepth.setTargetValue (0.02f);   // full diffusion
+        engine.prepare (sampleRate, blockSize);
+    }
+
+    const auto input = noise ((int) numSamples, 9);
+    std::array<std::array<std::vector<float>, ReverbEngine::numBranches>, 2> outputs;
+
+    for (size_t e = 0; e < engines.size(); ++e)
+        for (int k = 0; k < ReverbEngine::numBranches; ++k)
+        {
+            auto& out = outputs[e][(size_t) k];
+            out.resize (numSamples);
+            auto& tank = engines[e].getBranch (k).tank;
+
+            for (size_t n = 0; n < numSamples; ++n)
+            {
+                auto left = input.getSample (0, (int) n), right = input.getSample (1, (int) n);
+                tank.processSample (left, right);
+                out[n] = left;
+            }
+        }
+
+    const auto lastSecond = numSamples - (size_t) sampleRate;
+    auto energyOf = [&] (auto difference)
+    {
+        double sum = 0.0;
+        for (auto n = lastSecond; n < numSamples; ++n)
+            sum += (double) difference (n) * difference (n);
+        return sum;
+    };
+
+    for (int a = 0; a < ReverbEngine::numBranches; ++a)
+        for (int b = a + 1; b < ReverbEngine::numBranches; ++b)
+        {
+            const auto& x = outputs[0][(size_t) a];
+            const auto& y = outputs[0][(size_t) b];
+            const auto signal = energyOf ([&] (size_t n) { return x[n]; });
+            const auto apart = energyOf ([&] (size_t n) { return x[n] - y[n]; });
+            std::cout << "branch tanks " << a << " and " << b << ": difference " << 10.0 * std::log10 (apart / signal)
+                      << " dB below the signal after 4 s\n";
+            EXPECT_GT (apart, 1.0e-3 * signal) << a << " and " << b;
+        }
+
+    for (size_t k = 0; k < (size_t) ReverbEngine::numBranches; ++k)
+        EXPECT_EQ (outputs[0][k], outputs[1][k]) << "branch " << k;
+}
+
+TEST (ReverbEngine, PreDelayLinesKeepRecordingWhileFrozen)
+{
+    // An impulse enters while frozen, behind half a second of pre-delay. Thawed before it comes
+    // out of the lines, it is heard exactly as if freeze had never been on (the tank held
+    // nothing); thawed after, the freeze gate has taken it.
+    constexpr auto preDelay = (int) (0.5 * sampleRate);
+    constexpr auto numBlocks = (int) (2.0 * sampleRate) / blockSize;
+    struct Case { int thawBlock; bool heard; } cases[] = { { numBlocks / 8, true }, { numBlocks * 3 / 8, false } };
+
+    auto render = [] (ReverbEngine& engine, int thawBlock)
+    {
+        engine.setPreDelay ((float) preDelay);
+        setUpAndPrepare (engine);
+        engine.setFrozen (thawBlock > 0);
+
+        std::vector<float> out;
+        juce::AudioBuffer<float> block (2, blockSize);
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            if (b == thawBlock)
+                engine.setFrozen (false);
+
+            block.clear();
+            if (b == 0)
+            {
+                block.setSample (0, 0, 1.0f);
+                block.setSample (1, 0, 1.0f);
+            }
+
+            engine.process (block);
+            out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
+        }
+
+        return out;
+    };
+
+    ReverbEngine neverFrozen;
+    const auto expected = render (neverFrozen, 0);
+    ASSERT_GT (peakMagnitudeOf (expected), 1.0e-3f);
+
+    for (const auto& c : cases)
+    {
+        ReverbEngine engine;
+        const auto out = render (engine, c.thawBlock);
+
+        if (c.heard)
+            EXPECT_EQ (out, expected) << "thawed after " << c.thawBlock << " blocks";
+        else
+            EXPECT_EQ (peakMagnitudeOf (out), 0.0f) << "thawed after " << c.thawBlock << " blocks";
     }
 }

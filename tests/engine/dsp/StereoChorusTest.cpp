@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iostream>
+
 using namespace signalMeasures;
 
 namespace
@@ -256,4 +259,77 @@ TEST (StereoChorus, SilenceAfterLoudNoiseStaysHealthy)
 
     EXPECT_TRUE (allSamplesHealthy (y.left) && allSamplesHealthy (y.right));
     EXPECT_EQ (peakMagnitude (y.left, y.left.size() - 48000), 0.0f);
+}
+
+TEST (StereoChorus, DepthCurveAndSpanSetTheLongestTap)
+{
+    // At the slowest rate the sweep stands still at its start phases. Left tap 2 starts at the
+    // top of its sine (a quarter cycle), so it sits at the centre delay plus the full sweep:
+    // 1/3 ms + 2 t 29/3 ms, with the depth curve t = h^2 (2 - h). It is the last of the four
+    // left arrivals and, unshelved, an impulse shared between two samples, whose centre of mass
+    // is the delay.
+    constexpr double sampleRate = 48000.0;
+
+    for (const float h : { 0.5f, 0.75f, 1.0f })
+    {
+        auto chorus = makeChorus (sampleRate, 0.0f, h, 1.0f);
+        auto x = silence (2000);
+        x.left[0] = 1.0f;
+        const auto y = render (*chorus, x);
+
+        auto last = y.left.size() - 1;
+        while (last > 0 && std::abs (y.left[last]) < 1.0e-4f)
+            --last;
+        ASSERT_TRUE (last > 2 && last + 1 < y.left.size()) << "depth " << h;
+
+        double weighted = 0.0, total = 0.0;
+        for (auto n = last - 2; n <= last + 1; ++n)
+        {
+            weighted += (double) n * y.left[n];
+            total += y.left[n];
+        }
+
+        const auto t = (double) h * h * (2.0 - h);
+        const auto expectedMs = 1.0 / 3.0 + 2.0 * t * 29.0 / 3.0;
+        EXPECT_NEAR (weighted / total, expectedMs * sampleRate * 0.001, 0.25) << "depth " << h;
+    }
+}
+
+TEST (StereoChorus, ShelfTurnsOverAt1600Hz)
+{
+    // At zero depth the four left taps read the same sample, 1/3 ms (16 samples) back, and one
+    // of them is shelved: the left output is 0.25 (3 + shelf) delayed, so the shelf's own
+    // response is 4 y - 3 at that delay. Its gain falls from 1 to 0.75 and passes the middle,
+    // sqrt (0.75), at the shelf frequency.
+    constexpr double sampleRate = 48000.0;
+    auto chorus = makeChorus (sampleRate, 0.5f, 0.0f, 1.0f);
+    auto x = silence (4096);
+    x.left[0] = 1.0f;
+    const auto y = render (*chorus, x);
+
+    std::vector<double> shelf (y.left.size() - 16);
+    for (size_t n = 0; n < shelf.size(); ++n)
+        shelf[n] = 4.0 * y.left[n + 16] - (n == 0 ? 3.0 : 0.0);
+
+    auto gainAt = [&] (double hz)
+    {
+        double re = 0.0, im = 0.0;
+        for (size_t n = 0; n < shelf.size(); ++n)
+        {
+            const auto phase = juce::MathConstants<double>::twoPi * hz * (double) n / sampleRate;
+            re += shelf[n] * std::cos (phase);
+            im -= shelf[n] * std::sin (phase);
+        }
+        return std::sqrt (re * re + im * im);
+    };
+
+    EXPECT_NEAR (gainAt (20.0), 1.0, 1.0e-3);
+    EXPECT_NEAR (gainAt (20000.0), 0.75, 1.0e-3);
+
+    auto low = 100.0, high = 15000.0;
+    for (int i = 0; i < 40; ++i)
+        (gainAt (0.5 * (low + high)) > std::sqrt (0.75) ? low : high) = 0.5 * (low + high);
+
+    std::cout << "chorus shelf: half its cut (in dB) at " << low << " Hz\n";
+    EXPECT_NEAR (low, 1600.0, 16.0);
 }
