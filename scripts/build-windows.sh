@@ -28,11 +28,7 @@ if (( ${#missing[@]} > 0 )); then
     "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source "$root/scripts/ccache-launcher.sh"
 
 # --- libpng and libjpeg-turbo for the target ------------------------------------------------------
 deps_dir="$root/$build_dir/deps"
