@@ -101,8 +101,10 @@ TEST_F (ParameterFixture, TextsTurnIntoValues)
         { ParameterIDs::pitchNote1, "+5th", 21.0f },
         { ParameterIDs::pitchNote1, "+ 5th", 0.0f }, // no exact name: "-1 Oct."
         { ParameterIDs::pitchNote2, "Oct+5th", 27.0f },
-        { ParameterIDs::predelayNoteTime, "7", 7.0f },   // "1/16d"
-        { ParameterIDs::predelayNoteTime, "1/4", 1.0f }, // names are not parsed back: reads as 1
+        { ParameterIDs::predelayNoteTime, "7", 7.0f },    // a plain number: "1/16d"
+        { ParameterIDs::predelayNoteTime, "1/4", 12.0f }, // a division name selects itself
+        { ParameterIDs::predelayNoteTime, " 1/8d ", 10.0f },
+        { ParameterIDs::predelayNoteTime, "1/64t", 1.0f }, // not one of ours: its leading number
         { ParameterIDs::predelayNoteTime, "12.9", 12.0f },
         { ParameterIDs::predelayNoteTime, "1e30", 18.0f },
         { ParameterIDs::predelayNoteTime, "/", 0.0f },
@@ -161,9 +163,46 @@ TEST (ParamSpecialTextHelper, FallsBackToThePlainNumber)
     EXPECT_EQ (helper (4, 100), "4"); // empty special text
     EXPECT_EQ (helper (12, 100), "12");
     EXPECT_EQ (helper (juce::String ("-2.7")), -2); // truncated toward zero
-    EXPECT_EQ (helper (juce::String ("three")), 0);
+    EXPECT_EQ (helper (juce::String ("three")), 3); // a special text reads back as its value
+    EXPECT_EQ (helper (juce::String ("Three")), 0);
+    EXPECT_EQ (helper (juce::String ("4")), 4);
+    EXPECT_EQ (helper (juce::String ("")), 0); // never matches the empty special text
 
     vl::pluginCore::ParamSpecialTextHelper<int> decimals ({ 0, 10 }, 3);
     EXPECT_EQ (decimals (5, 100), "5.000");
     EXPECT_EQ (decimals (5, 2), "5.00");
+}
+
+TEST_F (ParameterFixture, PreDelayNoteNamesReadBackAsTheirDivision)
+{
+    // Every value's shown name must select that value again: a host's generic editor and text
+    // automation hand back exactly what the parameter displayed.
+    const char* const names[] = { "1/64", "1/64d", "1/32t", "1/32", "1/32d", "1/16t", "1/16", "1/16d", "1/8t", "1/8",
+                                  "1/8d", "1/4t",  "1/4",   "1/4d", "1/2t",  "1/2",   "1/2d", "1/1t",  "1/1" };
+
+    for (int v = 0; v < (int) std::size (names); ++v)
+    {
+        EXPECT_EQ (textFor (ParameterIDs::predelayNoteTime, (float) v), juce::String (names[v])) << v;
+        EXPECT_FLOAT_EQ (valueFor (ParameterIDs::predelayNoteTime, names[v]), (float) v) << names[v];
+    }
+}
+
+TEST_F (ParameterFixture, EveryShownTextOfASteppedParameterReadsBackAsItsValue)
+{
+    for (auto* p : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        ASSERT_NE (ranged, nullptr);
+
+        const auto numSteps = ranged->getNumSteps();
+        if (numSteps > 100) // continuous: its texts are rounded numbers
+            continue;
+
+        for (int step = 0; step < numSteps; ++step)
+        {
+            const auto normalised = (float) step / (float) (numSteps - 1);
+            const auto text = ranged->getText (normalised, 1024);
+            EXPECT_FLOAT_EQ (ranged->getValueForText (text), normalised) << ranged->getParameterID() << " shows \"" << text << "\"";
+        }
+    }
 }
