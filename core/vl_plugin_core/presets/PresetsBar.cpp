@@ -204,14 +204,21 @@ void PresetsBar::presetDirtyChanged (PresetsManager&, bool)
     triggerAsyncUpdate();
 }
 
+void PresetsBar::currentPresetChanged (PresetsManager&)
+{
+    triggerAsyncUpdate();
+}
+
 void PresetsBar::handleAsyncUpdate()
 {
     const auto currentPath = presetsManager.getCurrentPreset().getFullPathName();
 
+    // A host restore may clear the current preset: the old name would claim a preset that "Save"
+    // can no longer write.
     if (currentPath.isEmpty())
-        return;
-
-    presetsButton.setButtonText (getDisplayName (currentPath) + (presetsManager.isDirty() ? "*" : ""));
+        presetsButton.setButtonText (presetsButtonName);
+    else
+        presetsButton.setButtonText (getDisplayName (currentPath) + (presetsManager.isDirty() ? "*" : ""));
 }
 
 void PresetsBar::paint (juce::Graphics& g)

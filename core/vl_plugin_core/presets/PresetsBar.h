@@ -35,6 +35,7 @@ public:
     void buttonClicked (juce::Button*) override;
     void presetLoaded (PresetsManager&, const juce::File&) override;
     void presetDirtyChanged (PresetsManager&, bool) override;
+    void currentPresetChanged (PresetsManager&) override;
     void handleAsyncUpdate() override;
 
     void paint (juce::Graphics&) override;

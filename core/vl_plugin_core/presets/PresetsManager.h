@@ -11,7 +11,8 @@ class PluginProcessor;
 
     Everything runs on the message thread, except setDirty, which also comes from the processor's
     parameter listener on whichever thread changed a parameter (the audio thread, under host
-    automation). The listeners are only ever called on the message thread: a change made on
+    automation), and the host state's restore, which loads presets and sets the current preset on
+    the host's thread. The listeners are only ever called on the message thread: a change made on
     another thread reaches them through an asynchronous update.
 */
 class PresetsManager : private juce::AsyncUpdater
@@ -25,6 +26,8 @@ public:
         virtual ~Listener() = default;
         virtual void presetLoaded (PresetsManager&, const juce::File& preset) = 0;
         virtual void presetDirtyChanged (PresetsManager&, bool isDirty) = 0;
+        /** The current preset was replaced without a load (a host restore). */
+        virtual void currentPresetChanged (PresetsManager&) {}
     };
 
     /** Larger files are not presets of ours and are never read. */
@@ -40,6 +43,9 @@ public:
     juce::File getCurrentPreset() const { return currentPreset; }
     /** Plain assignment; no listener is told. */
     void setCurrentPreset (juce::File preset) { currentPreset = std::move (preset); }
+    /** Takes the current preset from a restored host state: like setCurrentPreset, but the
+        listeners hear currentPresetChanged when the file differs. */
+    void restoreCurrentPreset (const juce::File& preset);
 
     bool isDirty() const noexcept { return dirty; }
     /** Tells the listeners when the flag changes: at once on the message thread, otherwise
@@ -75,6 +81,13 @@ public:
 private:
     void handleAsyncUpdate() override;
     void tellListenersDirtyChanged (bool isDirty);
+    void tellListenersLoaded (const juce::File& preset);
+    void tellListenersCurrentPresetChanged();
+
+    // What happened on another thread, for the next asynchronous update to pass on.
+    std::atomic<bool> dirtyChangePending { false }, currentPresetChangePending { false };
+    juce::CriticalSection pendingLoadsLock;
+    juce::Array<juce::File> pendingLoads;
 
     std::unique_ptr<juce::FileChooser> saveChooser;
     juce::ListenerList<Listener> listeners;

@@ -282,6 +282,47 @@ TEST_F (PresetsBarFixture, DirtyNotificationFromAnotherThreadOnlySchedulesTheUpd
     EXPECT_EQ (buttonText (bar), "Bright*");
 }
 
+TEST_F (PresetsBarFixture, AHostRestoreShowsThePresetItNamesOrTheNoPresetText)
+{
+    const auto bright = makePreset (folders.userFolder, "Bright");
+    makePreset (folders.userFolder, "Dark");
+    PresetsBar bar (presets);
+
+    struct Case
+    {
+        const char* lastPreset;
+        const char* shown;
+    };
+
+    const Case cases[] = {
+        { "<lastPreset root=\"HOME\" path=\"Bright.vlpreset\" dirty=\"1\"/>", "Presets..." },
+        { "<lastPreset root=\"HOME\" path=\"Bright.vlpreset\" dirty=\"0\"/>", "Presets..." },
+        { "<lastPreset root=\"USER\" path=\"../Bright.vlpreset\" dirty=\"1\"/>", "Presets..." },
+        { "<lastPreset root=\"USER\" path=\"Dark.vlpreset\" dirty=\"1\"/>", "Dark*" },
+        { "<lastPreset root=\"USER\" path=\"Dark.vlpreset\" dirty=\"0\"/>", "Dark" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.lastPreset);
+        presets.loadPreset (bright);
+        processor->setPlain ("size", 12.0f);
+        ASSERT_EQ (buttonText (bar), "Bright*");
+
+        const auto xml = juce::parseXML (juce::String ("<Novu lockedParams=\"\"><PARAMS><PARAM id=\"size\" value=\"3\"/></PARAMS>")
+                                         + c.lastPreset + "</Novu>");
+        juce::MemoryBlock state;
+        juce::AudioProcessor::copyXmlToBinary (*xml, state);
+
+        // Hosts restore on a thread of their own.
+        std::thread host ([&] { processor->setStateInformation (state.getData(), (int) state.getSize()); });
+        host.join();
+        novu::test::runMessageLoop();
+
+        EXPECT_EQ (buttonText (bar), juce::String (c.shown));
+    }
+}
+
 TEST_F (PresetsBarFixture, LayoutPutsSquareArrowsAtBothEnds)
 {
     PresetsBar bar (presets);

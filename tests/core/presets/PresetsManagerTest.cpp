@@ -1,6 +1,7 @@
 // Loading and saving presets, the dirty flag, the save dialogue's folder memory and bad presets.
 
 #include "support/CoreTestProcessor.h"
+#include "support/ParameterStateProcessor.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -226,4 +227,66 @@ TEST_F (PresetsFixture, BadPresetsChangeNothing)
     presets.saveCurrentPreset();
     EXPECT_TRUE (current.loadFileAsString().contains ("\"70"));
     EXPECT_TRUE (folder.getChildFile ("Bad another product.vlpreset").loadFileAsString().startsWith ("<Other>"));
+}
+
+TEST_F (PresetsFixture, ListenersHearLoadsMadeOnAHostThreadOnlyOnTheMessageThread)
+{
+    /** Counts the calls that arrive on any thread but the message thread. */
+    struct ThreadCheck : vl::pluginCore::PresetsManager::Listener
+    {
+        void presetLoaded (vl::pluginCore::PresetsManager&, const juce::File&) override { check(); }
+        void presetDirtyChanged (vl::pluginCore::PresetsManager&, bool) override { check(); }
+        void currentPresetChanged (vl::pluginCore::PresetsManager&) override { check(); }
+
+        void check()
+        {
+            if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+                ++callsOffTheMessageThread;
+        }
+
+        std::atomic<int> callsOffTheMessageThread { 0 };
+    };
+
+    ThreadCheck threadCheck;
+    presets.addListener (&threadCheck);
+
+    const auto warm = makePreset (presets.folders.userFolder.getChildFile ("Warm.vlpreset"), 12.0f);
+    const auto cold = makePreset (presets.folders.userFolder.getChildFile ("Cold.vlpreset"), 34.0f);
+
+    juce::XmlElement oldForm ("Novu");
+    oldForm.setAttribute ("lastPreset", cold.getFullPathName());
+    juce::MemoryBlock oldState;
+    juce::AudioProcessor::copyXmlToBinary (oldForm, oldState);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> onHostThread;
+        juce::StringArray heard;
+    };
+
+    const Case cases[] = {
+        { "a preset load", [&] { presets.loadPreset (warm); },
+          { "second:dirty:0", "first:dirty:0", "second:loaded:Warm.vlpreset", "first:loaded:Warm.vlpreset" } },
+        { "a host state of the old attribute form", [&] { processor->setStateInformation (oldState.getData(), (int) oldState.getSize()); },
+          { "second:dirty:0", "first:dirty:0", "second:loaded:Cold.vlpreset", "first:loaded:Cold.vlpreset" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setPlain ("size", 90.0f);
+        log.clear();
+
+        std::thread host (c.onHostThread);
+        host.join();
+
+        EXPECT_TRUE (log.isEmpty()) << c.what;
+        EXPECT_NE (processor->getPlain ("size"), 90.0f) << c.what; // applied at once all the same
+
+        novu::test::runMessageLoop();
+        EXPECT_EQ (log.joinIntoString (", "), c.heard.joinIntoString (", ")) << c.what;
+    }
+
+    EXPECT_EQ (threadCheck.callsOffTheMessageThread, 0);
+    presets.removeListener (&threadCheck);
 }
