@@ -164,7 +164,8 @@ void PresetsBar::menuItemChosen (int result, PresetsBar* bar)
             break;
 
         case showLocationItemId:
-            manager.folders.userFolder.revealToUser();
+            if (bar->revealInFileBrowser)
+                bar->revealInFileBrowser (manager.folders.userFolder);
             break;
 
         default:

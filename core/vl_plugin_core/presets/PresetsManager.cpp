@@ -151,17 +151,30 @@ void PresetsManager::saveCurrentPreset()
 
 void PresetsManager::savePresetAs()
 {
-    const auto pattern = "*" + folders.presetExtension;
-    const auto start = lastSaveFolder.isDirectory() ? lastSaveFolder : folders.userFolder;
+    SaveDialogueOptions options;
+    options.title = "save...";
+    options.startFolder = lastSaveFolder.isDirectory() ? lastSaveFolder : folders.userFolder;
+    options.pattern = "*" + folders.presetExtension;
+    options.useNativeDialogue = true;
+    options.flags = juce::FileBrowserComponent::saveMode
+                  | juce::FileBrowserComponent::canSelectFiles
+                  | juce::FileBrowserComponent::warnAboutOverwriting;
 
-    saveChooser = std::make_unique<juce::FileChooser> ("save...", start, pattern, true);
+    auto onChosen = [this] (const juce::File& chosen) { saveChosenFile (chosen); };
 
-    constexpr auto flags = juce::FileBrowserComponent::saveMode
-                           | juce::FileBrowserComponent::canSelectFiles
-                           | juce::FileBrowserComponent::warnAboutOverwriting;
+    if (saveDialogueLauncher)
+        saveDialogueLauncher (options, std::move (onChosen));
+    else
+        launchFileChooser (options, std::move (onChosen));
+}
 
-    saveChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser)
-                              { saveChosenFile (chooser.getResults().isEmpty() ? juce::File() : chooser.getResults().getFirst()); });
+void PresetsManager::launchFileChooser (const SaveDialogueOptions& options, std::function<void (const juce::File&)> onChosen)
+{
+    // Kept alive while the dialogue runs; deleting the manager deletes the dialogue with it.
+    saveChooser = std::make_unique<juce::FileChooser> (options.title, options.startFolder, options.pattern, options.useNativeDialogue);
+
+    saveChooser->launchAsync (options.flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+                              { onChosen (chooser.getResults().isEmpty() ? juce::File() : chooser.getResults().getFirst()); });
 }
 
 void PresetsManager::saveChosenFile (const juce::File& chosen)

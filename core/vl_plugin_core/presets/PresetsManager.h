@@ -30,6 +30,20 @@ public:
         virtual void currentPresetChanged (PresetsManager&) {}
     };
 
+    /** What the save dialogue is opened with. */
+    struct SaveDialogueOptions
+    {
+        juce::String title;
+        juce::File startFolder;
+        juce::String pattern;
+        bool useNativeDialogue = true;
+        int flags = 0;
+    };
+
+    /** Opens a save dialogue and later calls back on the message thread with the chosen file (an
+        empty file when the user cancelled). */
+    using SaveDialogueLauncher = std::function<void (const SaveDialogueOptions&, std::function<void (const juce::File&)> onChosen)>;
+
     /** Larger files are not presets of ours and are never read. */
     static constexpr juce::int64 largestPresetFileSize = 4 * 1024 * 1024;
 
@@ -67,6 +81,10 @@ public:
     /** Opens the asynchronous "save..." dialogue; the chosen file is handed to saveChosenFile. */
     void savePresetAs();
 
+    /** Replaces the framework's file chooser as the save dialogue (a dialogue cannot be answered
+        without a user); an empty function restores the file chooser. */
+    void setSaveDialogueLauncher (SaveDialogueLauncher launcher) { saveDialogueLauncher = std::move (launcher); }
+
     /** What the save dialogue does with the file the user chose (an empty file: cancelled). */
     void saveChosenFile (const juce::File& chosen);
 
@@ -80,6 +98,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void launchFileChooser (const SaveDialogueOptions&, std::function<void (const juce::File&)> onChosen);
     void tellListenersDirtyChanged (bool isDirty);
     void tellListenersLoaded (const juce::File& preset);
     void tellListenersCurrentPresetChanged();
@@ -90,6 +109,7 @@ private:
     juce::Array<juce::File> pendingLoads;
 
     std::unique_ptr<juce::FileChooser> saveChooser;
+    SaveDialogueLauncher saveDialogueLauncher;
     juce::ListenerList<Listener> listeners;
     PluginProcessor& processor;
 

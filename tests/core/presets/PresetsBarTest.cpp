@@ -396,3 +396,40 @@ TEST_F (PresetsBarFixture, OpeningTheMenuReadsTheFoldersAgain)
 
     EXPECT_EQ (bar.getPresetPaths().size(), 2);
 }
+
+TEST_F (PresetsBarFixture, SaveAsAndShowPresetsLocationItems)
+{
+    PresetsBar bar (presets);
+    bar.setSize (300, 40);
+
+    std::function<void (const juce::File&)> answer;
+    juce::String startFolder;
+    presets.setSaveDialogueLauncher ([&] (const vl::pluginCore::PresetsManager::SaveDialogueOptions& options,
+                                          std::function<void (const juce::File&)> onChosen)
+                                     {
+                                         startFolder = options.startFolder.getFullPathName();
+                                         answer = std::move (onChosen);
+                                     });
+
+    juce::Array<juce::File> revealed;
+    bar.revealInFileBrowser = [&] (const juce::File& file) { revealed.add (file); };
+
+    PresetsBar::menuItemChosen (PresetsBar::saveAsItemId, &bar);
+    ASSERT_NE (answer, nullptr);
+    EXPECT_EQ (startFolder, folders.userFolder.getFullPathName());
+
+    processor->setPlain ("size", 61.0f);
+    const auto chosen = folders.userFolder.getChildFile ("Fresh.vlpreset");
+    answer (chosen);
+
+    EXPECT_TRUE (chosen.existsAsFile());
+    EXPECT_EQ (buttonText (bar), "Fresh");
+    bar.buttonClicked (&bar.getPresetsButton()); // the menu lists the new preset and may save over it
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_EQ (bar.getPresetPaths(), juce::StringArray (chosen.getFullPathName()));
+    EXPECT_TRUE (menuText (bar).startsWith ("1:Save\n"));
+
+    EXPECT_TRUE (revealed.isEmpty());
+    PresetsBar::menuItemChosen (PresetsBar::showLocationItemId, &bar);
+    EXPECT_EQ (revealed, juce::Array<juce::File> (folders.userFolder));
+}

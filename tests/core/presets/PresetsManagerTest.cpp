@@ -290,3 +290,74 @@ TEST_F (PresetsFixture, ListenersHearLoadsMadeOnAHostThreadOnlyOnTheMessageThrea
     EXPECT_EQ (threadCheck.callsOffTheMessageThread, 0);
     presets.removeListener (&threadCheck);
 }
+
+TEST_F (PresetsFixture, SaveAsOpensTheSaveDialogueWhereTheLastSaveIntoTheUserFolderWas)
+{
+    using Options = vl::pluginCore::PresetsManager::SaveDialogueOptions;
+    std::vector<Options> opened;
+    std::function<void (const juce::File&)> answer;
+
+    presets.setSaveDialogueLauncher ([&] (const Options& options, std::function<void (const juce::File&)> onChosen)
+                                     {
+                                         opened.push_back (options);
+                                         answer = std::move (onChosen);
+                                     });
+
+    const auto user = presets.folders.userFolder;
+    const auto pads = user.getChildFile ("Pads");
+    pads.createDirectory();
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> before;
+        juce::File chosen; // empty: cancelled
+        juce::File expectedStart;
+    };
+
+    const Step steps[] = {
+        { "first opening", [] {}, pads.getChildFile ("Soft.vlpreset"), user },
+        { "after saving into a user subfolder", [] {}, dataRoot.getRoot().getChildFile ("Export.vlpreset"), pads },
+        { "after saving outside the user folder", [] {}, {}, pads },
+        { "after cancelling", [&] { pads.deleteRecursively(); }, {}, user }, // the remembered folder is gone
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.before();
+        opened.clear();
+        presets.savePresetAs();
+
+        ASSERT_EQ (opened.size(), 1u);
+        EXPECT_EQ (opened[0].title, "save...");
+        EXPECT_EQ (opened[0].pattern, "*.vlpreset");
+        EXPECT_TRUE (opened[0].useNativeDialogue);
+        EXPECT_EQ (opened[0].flags, 134); // save mode, files only, ask before overwriting
+        EXPECT_EQ (opened[0].startFolder, step.expectedStart);
+
+        const auto previous = presets.getCurrentPreset();
+        const auto size = processor->getPlain ("size") + 1.0f; // a change: the state is dirty
+        processor->setPlain ("size", size);
+        log.clear();
+        answer (step.chosen);
+
+        if (step.chosen == juce::File())
+        {
+            EXPECT_TRUE (log.isEmpty());
+            EXPECT_EQ (presets.getCurrentPreset(), previous);
+            EXPECT_TRUE (presets.isDirty());
+            continue;
+        }
+
+        // Written and loaded back: the file is the current, clean preset.
+        EXPECT_TRUE (log.contains ("first:loaded:" + step.chosen.getFileName()));
+        EXPECT_EQ (presets.getCurrentPreset(), step.chosen);
+        EXPECT_FALSE (presets.isDirty());
+        EXPECT_TRUE (consumeReset());
+
+        auto reader = novu::test::makeCoreTestProcessor();
+        reader->presetsManager.loadPreset (step.chosen);
+        EXPECT_FLOAT_EQ (reader->getPlain ("size"), size);
+    }
+}
