@@ -114,6 +114,83 @@ TEST_F (ParameterFixture, TextsTurnIntoValues)
         EXPECT_NEAR (valueFor (c.id, c.text), c.value, 1.0e-4f) << c.id << " from \"" << c.text << "\"";
 }
 
+TEST (Parameters, NamesRangesDefaultsAndLabelsOfTheParameterTable)
+{
+    enum Kind
+    {
+        Switch, // 0 (off) to 1 (on)
+        Steps,
+        Continuous
+    };
+
+    struct Case
+    {
+        const char* id;
+        const char* name;
+        Kind kind;
+        float minimum, maximum, defaultValue;
+        const char* label;
+        float skew;
+    };
+
+    const Case cases[] = {
+        { "predelaySyncOption", "Sync Pre-Delay", Switch, 0, 1, 0, "", 1.0f },
+        { "predelayFreeTime", "Pre-Delay ms", Continuous, 0, 500, 0, " ms", 0.4307f },
+        { "predelayNoteTime", "Pre-Delay Note", Steps, 0, 18, 6, "", 1.0f },
+        { "feedback", "Feedback", Continuous, 0, 100, 50, " %", 1.0f },
+        { "size", "Size", Continuous, 0, 100, 80, " %", 1.0f },
+        { "diffusion", "Diffusion", Continuous, 0, 100, 100, " %", 1.0f },
+        { "freeze", "Freeze", Switch, 0, 1, 0, "", 1.0f },
+        { "lowCut", "Low Cut", Continuous, 10, 5000, 10, " Hz", 0.4285f },
+        { "hiCut", "High Cut", Continuous, 100, 20000, 20000, " Hz", 0.4946f },
+        { "pitchNote1", "Shift I", Steps, 0, 28, 26, "", 1.0f },
+        { "pitchShift1Gain", "Shift I Level", Continuous, 0, 100, 90, " %", 1.0f },
+        { "pitchShift1Reverse", "Shift I Reverse", Switch, 0, 1, 0, "", 1.0f },
+        { "pitchNote2", "Shift II", Steps, 0, 28, 28, "", 1.0f },
+        { "pitchShift2Gain", "Shift II Level", Continuous, 0, 100, 75, " %", 1.0f },
+        { "pitchShift2Reverse", "Shift II Reverse", Switch, 0, 1, 0, "", 1.0f },
+        { "freqShiftFreq", "Shift III", Continuous, -100, 2000, 0, " Hz", 0.2277f },
+        { "freqShiftReverse", "Shift III Reverse", Switch, 0, 1, 0, "", 1.0f },
+        { "freqShiftGain", "Shift III Level", Continuous, 0, 100, 0, " %", 1.0f },
+        { "width", "Width", Continuous, 0, 100, 100, " %", 1.0f },
+        { "mod", "Mod", Continuous, 0, 100, 50, " %", 1.0f },
+        { "dry", "dry", Continuous, -60, 12, -6, " dB", 1.0f },
+        { "wet", "wet", Continuous, -60, 12, -6, " dB", 1.0f },
+        { "dryEnabled", "Enable Dry Signal", Switch, 0, 1, 1, "", 1.0f },
+        { "wetEnabled", "Enable Wet Signal", Switch, 0, 1, 1, "", 1.0f },
+    };
+
+    NovuAudioProcessor processor;
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), (int) std::size (cases));
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.id);
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (p, nullptr);
+
+        const auto& range = p->getNormalisableRange();
+        EXPECT_EQ (p->getParameterID(), c.id);
+        EXPECT_EQ (p->getName (1024), c.name);
+        EXPECT_FLOAT_EQ (range.start, c.minimum);
+        EXPECT_FLOAT_EQ (range.end, c.maximum);
+        EXPECT_NEAR (range.skew, c.skew, 1.0e-4f);
+        EXPECT_FALSE (range.symmetricSkew);
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), c.defaultValue, 1.0e-3f);
+        EXPECT_EQ (p->getLabel(), c.label);
+        EXPECT_TRUE (p->isAutomatable());
+        EXPECT_FALSE (p->isMetaParameter());
+
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr, c.kind == Switch);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterInt*> (p) != nullptr, c.kind == Steps);
+
+        if (c.kind == Continuous)
+            EXPECT_FLOAT_EQ (range.interval, 0.0f);
+    }
+}
+
 TEST (Parameters, SkewedRangesPutTheirCentreMidway)
 {
     NovuAudioProcessor processor;
