@@ -101,8 +101,10 @@ TEST_F (ParameterFixture, TextsTurnIntoValues)
         { ParameterIDs::pitchNote1, "+5th", 21.0f },
         { ParameterIDs::pitchNote1, "+ 5th", 0.0f }, // no exact name: "-1 Oct."
         { ParameterIDs::pitchNote2, "Oct+5th", 27.0f },
-        { ParameterIDs::predelayNoteTime, "7", 7.0f },   // "1/16d"
-        { ParameterIDs::predelayNoteTime, "1/4", 1.0f }, // names are not parsed back: reads as 1
+        { ParameterIDs::predelayNoteTime, "7", 7.0f },    // a plain number: "1/16d"
+        { ParameterIDs::predelayNoteTime, "1/4", 12.0f }, // a division name selects itself
+        { ParameterIDs::predelayNoteTime, " 1/8d ", 10.0f },
+        { ParameterIDs::predelayNoteTime, "1/64t", 1.0f }, // not one of ours: its leading number
         { ParameterIDs::predelayNoteTime, "12.9", 12.0f },
         { ParameterIDs::predelayNoteTime, "1e30", 18.0f },
         { ParameterIDs::predelayNoteTime, "/", 0.0f },
@@ -110,6 +112,83 @@ TEST_F (ParameterFixture, TextsTurnIntoValues)
 
     for (const auto& c : cases)
         EXPECT_NEAR (valueFor (c.id, c.text), c.value, 1.0e-4f) << c.id << " from \"" << c.text << "\"";
+}
+
+TEST (Parameters, NamesRangesDefaultsAndLabelsOfTheParameterTable)
+{
+    enum Kind
+    {
+        Switch, // 0 (off) to 1 (on)
+        Steps,
+        Continuous
+    };
+
+    struct Case
+    {
+        const char* id;
+        const char* name;
+        Kind kind;
+        float minimum, maximum, defaultValue;
+        const char* label;
+        float skew;
+    };
+
+    const Case cases[] = {
+        { "predelaySyncOption", "Sync Pre-Delay", Switch, 0, 1, 0, "", 1.0f },
+        { "predelayFreeTime", "Pre-Delay ms", Continuous, 0, 500, 0, " ms", 0.4307f },
+        { "predelayNoteTime", "Pre-Delay Note", Steps, 0, 18, 6, "", 1.0f },
+        { "feedback", "Feedback", Continuous, 0, 100, 50, " %", 1.0f },
+        { "size", "Size", Continuous, 0, 100, 80, " %", 1.0f },
+        { "diffusion", "Diffusion", Continuous, 0, 100, 100, " %", 1.0f },
+        { "freeze", "Freeze", Switch, 0, 1, 0, "", 1.0f },
+        { "lowCut", "Low Cut", Continuous, 10, 5000, 10, " Hz", 0.4285f },
+        { "hiCut", "High Cut", Continuous, 100, 20000, 20000, " Hz", 0.4946f },
+        { "pitchNote1", "Shift I", Steps, 0, 28, 26, "", 1.0f },
+        { "pitchShift1Gain", "Shift I Level", Continuous, 0, 100, 90, " %", 1.0f },
+        { "pitchShift1Reverse", "Shift I Reverse", Switch, 0, 1, 0, "", 1.0f },
+        { "pitchNote2", "Shift II", Steps, 0, 28, 28, "", 1.0f },
+        { "pitchShift2Gain", "Shift II Level", Continuous, 0, 100, 75, " %", 1.0f },
+        { "pitchShift2Reverse", "Shift II Reverse", Switch, 0, 1, 0, "", 1.0f },
+        { "freqShiftFreq", "Shift III", Continuous, -100, 2000, 0, " Hz", 0.2277f },
+        { "freqShiftReverse", "Shift III Reverse", Switch, 0, 1, 0, "", 1.0f },
+        { "freqShiftGain", "Shift III Level", Continuous, 0, 100, 0, " %", 1.0f },
+        { "width", "Width", Continuous, 0, 100, 100, " %", 1.0f },
+        { "mod", "Mod", Continuous, 0, 100, 50, " %", 1.0f },
+        { "dry", "dry", Continuous, -60, 12, -6, " dB", 1.0f },
+        { "wet", "wet", Continuous, -60, 12, -6, " dB", 1.0f },
+        { "dryEnabled", "Enable Dry Signal", Switch, 0, 1, 1, "", 1.0f },
+        { "wetEnabled", "Enable Wet Signal", Switch, 0, 1, 1, "", 1.0f },
+    };
+
+    NovuAudioProcessor processor;
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), (int) std::size (cases));
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.id);
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (p, nullptr);
+
+        const auto& range = p->getNormalisableRange();
+        EXPECT_EQ (p->getParameterID(), c.id);
+        EXPECT_EQ (p->getName (1024), c.name);
+        EXPECT_FLOAT_EQ (range.start, c.minimum);
+        EXPECT_FLOAT_EQ (range.end, c.maximum);
+        EXPECT_NEAR (range.skew, c.skew, 1.0e-4f);
+        EXPECT_FALSE (range.symmetricSkew);
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), c.defaultValue, 1.0e-3f);
+        EXPECT_EQ (p->getLabel(), c.label);
+        EXPECT_TRUE (p->isAutomatable());
+        EXPECT_FALSE (p->isMetaParameter());
+
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr, c.kind == Switch);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterInt*> (p) != nullptr, c.kind == Steps);
+
+        if (c.kind == Continuous)
+            EXPECT_FLOAT_EQ (range.interval, 0.0f);
+    }
 }
 
 TEST (Parameters, SkewedRangesPutTheirCentreMidway)
@@ -161,9 +240,46 @@ TEST (ParamSpecialTextHelper, FallsBackToThePlainNumber)
     EXPECT_EQ (helper (4, 100), "4"); // empty special text
     EXPECT_EQ (helper (12, 100), "12");
     EXPECT_EQ (helper (juce::String ("-2.7")), -2); // truncated toward zero
-    EXPECT_EQ (helper (juce::String ("three")), 0);
+    EXPECT_EQ (helper (juce::String ("three")), 3); // a special text reads back as its value
+    EXPECT_EQ (helper (juce::String ("Three")), 0);
+    EXPECT_EQ (helper (juce::String ("4")), 4);
+    EXPECT_EQ (helper (juce::String ("")), 0); // never matches the empty special text
 
     vl::pluginCore::ParamSpecialTextHelper<int> decimals ({ 0, 10 }, 3);
     EXPECT_EQ (decimals (5, 100), "5.000");
     EXPECT_EQ (decimals (5, 2), "5.00");
+}
+
+TEST_F (ParameterFixture, PreDelayNoteNamesReadBackAsTheirDivision)
+{
+    // Every value's shown name must select that value again: a host's generic editor and text
+    // automation hand back exactly what the parameter displayed.
+    const char* const names[] = { "1/64", "1/64d", "1/32t", "1/32", "1/32d", "1/16t", "1/16", "1/16d", "1/8t", "1/8",
+                                  "1/8d", "1/4t",  "1/4",   "1/4d", "1/2t",  "1/2",   "1/2d", "1/1t",  "1/1" };
+
+    for (int v = 0; v < (int) std::size (names); ++v)
+    {
+        EXPECT_EQ (textFor (ParameterIDs::predelayNoteTime, (float) v), juce::String (names[v])) << v;
+        EXPECT_FLOAT_EQ (valueFor (ParameterIDs::predelayNoteTime, names[v]), (float) v) << names[v];
+    }
+}
+
+TEST_F (ParameterFixture, EveryShownTextOfASteppedParameterReadsBackAsItsValue)
+{
+    for (auto* p : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        ASSERT_NE (ranged, nullptr);
+
+        const auto numSteps = ranged->getNumSteps();
+        if (numSteps > 100) // continuous: its texts are rounded numbers
+            continue;
+
+        for (int step = 0; step < numSteps; ++step)
+        {
+            const auto normalised = (float) step / (float) (numSteps - 1);
+            const auto text = ranged->getText (normalised, 1024);
+            EXPECT_FLOAT_EQ (ranged->getValueForText (text), normalised) << ranged->getParameterID() << " shows \"" << text << "\"";
+        }
+    }
 }

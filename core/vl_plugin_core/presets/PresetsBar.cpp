@@ -164,7 +164,8 @@ void PresetsBar::menuItemChosen (int result, PresetsBar* bar)
             break;
 
         case showLocationItemId:
-            manager.folders.userFolder.revealToUser();
+            if (bar->revealInFileBrowser)
+                bar->revealInFileBrowser (manager.folders.userFolder);
             break;
 
         default:
@@ -204,14 +205,21 @@ void PresetsBar::presetDirtyChanged (PresetsManager&, bool)
     triggerAsyncUpdate();
 }
 
+void PresetsBar::currentPresetChanged (PresetsManager&)
+{
+    triggerAsyncUpdate();
+}
+
 void PresetsBar::handleAsyncUpdate()
 {
     const auto currentPath = presetsManager.getCurrentPreset().getFullPathName();
 
+    // A host restore may clear the current preset: the old name would claim a preset that "Save"
+    // can no longer write.
     if (currentPath.isEmpty())
-        return;
-
-    presetsButton.setButtonText (getDisplayName (currentPath) + (presetsManager.isDirty() ? "*" : ""));
+        presetsButton.setButtonText (presetsButtonName);
+    else
+        presetsButton.setButtonText (getDisplayName (currentPath) + (presetsManager.isDirty() ? "*" : ""));
 }
 
 void PresetsBar::paint (juce::Graphics& g)

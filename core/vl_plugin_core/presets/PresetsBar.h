@@ -35,6 +35,7 @@ public:
     void buttonClicked (juce::Button*) override;
     void presetLoaded (PresetsManager&, const juce::File&) override;
     void presetDirtyChanged (PresetsManager&, bool) override;
+    void currentPresetChanged (PresetsManager&) override;
     void handleAsyncUpdate() override;
 
     void paint (juce::Graphics&) override;
@@ -51,6 +52,10 @@ public:
     const juce::PopupMenu& getMenu() const noexcept        { return presetsMenu; }
     const juce::StringArray& getPresetPaths() const noexcept { return presetPaths; }
     int getFirstPresetItemId() const noexcept               { return firstPresetItemId; }
+
+    /** What "Show presets location" does with the user folder: opens the system's file browser
+        on it. Tests replace it to see the call without opening a window. */
+    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 
     juce::TextButton& getPresetsButton() noexcept           { return presetsButton; }
     juce::DrawableButton& getPreviousButton() noexcept      { return previousButton; }

@@ -34,19 +34,67 @@ void PresetsManager::setDirty (bool isDirty)
     // The listeners are editor components: only the message thread may call them, and only it
     // adds and removes them.
     if (juce::MessageManager::existsAndIsCurrentThread())
+    {
         tellListenersDirtyChanged (isDirty);
+    }
     else
+    {
+        dirtyChangePending = true;
         triggerAsyncUpdate();
+    }
+}
+
+void PresetsManager::restoreCurrentPreset (const juce::File& preset)
+{
+    if (preset == currentPreset)
+        return;
+
+    currentPreset = preset;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        tellListenersCurrentPresetChanged();
+    }
+    else
+    {
+        currentPresetChangePending = true;
+        triggerAsyncUpdate();
+    }
 }
 
 void PresetsManager::handleAsyncUpdate()
 {
-    tellListenersDirtyChanged (dirty.load());
+    // In the order loadPreset tells them: the flag, then the loads.
+    if (dirtyChangePending.exchange (false))
+        tellListenersDirtyChanged (dirty.load());
+
+    if (currentPresetChangePending.exchange (false))
+        tellListenersCurrentPresetChanged();
+
+    juce::Array<juce::File> loads;
+
+    {
+        const juce::ScopedLock sl (pendingLoadsLock);
+        loads.swapWith (pendingLoads);
+    }
+
+    for (const auto& preset : loads)
+        tellListenersLoaded (preset);
 }
 
 void PresetsManager::tellListenersDirtyChanged (bool isDirty)
 {
     listeners.call ([this, isDirty] (Listener& l) { l.presetDirtyChanged (*this, isDirty); });
+}
+
+void PresetsManager::tellListenersLoaded (const juce::File& preset)
+{
+    listeners.call ([this, &preset] (Listener& l) { l.presetLoaded (*this, preset); });
+}
+
+void PresetsManager::tellListenersCurrentPresetChanged()
+{
+    listeners.call ([this] (Listener& l) { l.currentPresetChanged (*this); });
 }
 
 void PresetsManager::loadPreset (const juce::File& preset)
@@ -66,7 +114,20 @@ void PresetsManager::loadPreset (const juce::File& preset)
     currentPreset = preset;
     processor.restoreStateFromXml (*xml);
     setDirty (false);
-    listeners.call ([this, &preset] (Listener& l) { l.presetLoaded (*this, preset); });
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        tellListenersLoaded (preset);
+    }
+    else
+    {
+        {
+            const juce::ScopedLock sl (pendingLoadsLock);
+            pendingLoads.add (preset);
+        }
+
+        triggerAsyncUpdate();
+    }
 }
 
 void PresetsManager::savePreset (const juce::File& preset, bool reload)
@@ -90,17 +151,30 @@ void PresetsManager::saveCurrentPreset()
 
 void PresetsManager::savePresetAs()
 {
-    const auto pattern = "*" + folders.presetExtension;
-    const auto start = lastSaveFolder.isDirectory() ? lastSaveFolder : folders.userFolder;
+    SaveDialogueOptions options;
+    options.title = "save...";
+    options.startFolder = lastSaveFolder.isDirectory() ? lastSaveFolder : folders.userFolder;
+    options.pattern = "*" + folders.presetExtension;
+    options.useNativeDialogue = true;
+    options.flags = juce::FileBrowserComponent::saveMode
+                  | juce::FileBrowserComponent::canSelectFiles
+                  | juce::FileBrowserComponent::warnAboutOverwriting;
 
-    saveChooser = std::make_unique<juce::FileChooser> ("save...", start, pattern, true);
+    auto onChosen = [this] (const juce::File& chosen) { saveChosenFile (chosen); };
 
-    constexpr auto flags = juce::FileBrowserComponent::saveMode
-                           | juce::FileBrowserComponent::canSelectFiles
-                           | juce::FileBrowserComponent::warnAboutOverwriting;
+    if (saveDialogueLauncher)
+        saveDialogueLauncher (options, std::move (onChosen));
+    else
+        launchFileChooser (options, std::move (onChosen));
+}
 
-    saveChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser)
-                              { saveChosenFile (chooser.getResults().isEmpty() ? juce::File() : chooser.getResults().getFirst()); });
+void PresetsManager::launchFileChooser (const SaveDialogueOptions& options, std::function<void (const juce::File&)> onChosen)
+{
+    // Kept alive while the dialogue runs; deleting the manager deletes the dialogue with it.
+    saveChooser = std::make_unique<juce::FileChooser> (options.title, options.startFolder, options.pattern, options.useNativeDialogue);
+
+    saveChooser->launchAsync (options.flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+                              { onChosen (chooser.getResults().isEmpty() ? juce::File() : chooser.getResults().getFirst()); });
 }
 
 void PresetsManager::saveChosenFile (const juce::File& chosen)

@@ -11,7 +11,8 @@ class PluginProcessor;
 
     Everything runs on the message thread, except setDirty, which also comes from the processor's
     parameter listener on whichever thread changed a parameter (the audio thread, under host
-    automation). The listeners are only ever called on the message thread: a change made on
+    automation), and the host state's restore, which loads presets and sets the current preset on
+    the host's thread. The listeners are only ever called on the message thread: a change made on
     another thread reaches them through an asynchronous update.
 */
 class PresetsManager : private juce::AsyncUpdater
@@ -25,7 +26,23 @@ public:
         virtual ~Listener() = default;
         virtual void presetLoaded (PresetsManager&, const juce::File& preset) = 0;
         virtual void presetDirtyChanged (PresetsManager&, bool isDirty) = 0;
+        /** The current preset was replaced without a load (a host restore). */
+        virtual void currentPresetChanged (PresetsManager&) {}
     };
+
+    /** What the save dialogue is opened with. */
+    struct SaveDialogueOptions
+    {
+        juce::String title;
+        juce::File startFolder;
+        juce::String pattern;
+        bool useNativeDialogue = true;
+        int flags = 0;
+    };
+
+    /** Opens a save dialogue and later calls back on the message thread with the chosen file (an
+        empty file when the user cancelled). */
+    using SaveDialogueLauncher = std::function<void (const SaveDialogueOptions&, std::function<void (const juce::File&)> onChosen)>;
 
     /** Larger files are not presets of ours and are never read. */
     static constexpr juce::int64 largestPresetFileSize = 4 * 1024 * 1024;
@@ -40,6 +57,9 @@ public:
     juce::File getCurrentPreset() const { return currentPreset; }
     /** Plain assignment; no listener is told. */
     void setCurrentPreset (juce::File preset) { currentPreset = std::move (preset); }
+    /** Takes the current preset from a restored host state: like setCurrentPreset, but the
+        listeners hear currentPresetChanged when the file differs. */
+    void restoreCurrentPreset (const juce::File& preset);
 
     bool isDirty() const noexcept { return dirty; }
     /** Tells the listeners when the flag changes: at once on the message thread, otherwise
@@ -61,6 +81,10 @@ public:
     /** Opens the asynchronous "save..." dialogue; the chosen file is handed to saveChosenFile. */
     void savePresetAs();
 
+    /** Replaces the framework's file chooser as the save dialogue (a dialogue cannot be answered
+        without a user); an empty function restores the file chooser. */
+    void setSaveDialogueLauncher (SaveDialogueLauncher launcher) { saveDialogueLauncher = std::move (launcher); }
+
     /** What the save dialogue does with the file the user chose (an empty file: cancelled). */
     void saveChosenFile (const juce::File& chosen);
 
@@ -74,9 +98,18 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void launchFileChooser (const SaveDialogueOptions&, std::function<void (const juce::File&)> onChosen);
     void tellListenersDirtyChanged (bool isDirty);
+    void tellListenersLoaded (const juce::File& preset);
+    void tellListenersCurrentPresetChanged();
+
+    // What happened on another thread, for the next asynchronous update to pass on.
+    std::atomic<bool> dirtyChangePending { false }, currentPresetChangePending { false };
+    juce::CriticalSection pendingLoadsLock;
+    juce::Array<juce::File> pendingLoads;
 
     std::unique_ptr<juce::FileChooser> saveChooser;
+    SaveDialogueLauncher saveDialogueLauncher;
     juce::ListenerList<Listener> listeners;
     PluginProcessor& processor;
 

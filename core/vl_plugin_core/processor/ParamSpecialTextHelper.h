@@ -7,8 +7,9 @@ namespace vl::pluginCore
     number outside it. Handed to the framework as both the value-to-text and the
     text-to-value function of a parameter.
 
-    Entered text is read as a plain number truncated toward zero: the special texts are
-    deliberately not parsed back, so hosts that echo a typed number get exactly that value.
+    Entered text that is exactly one of the special texts (blanks around it ignored) selects
+    that value, so every text the parameter shows reads back as itself; any other text is read
+    as a plain number truncated toward zero ("7" is value 7, even where 7 has a text of its own).
 */
 template <typename T>
 class ParamSpecialTextHelper
@@ -36,6 +37,13 @@ public:
 
     T operator() (const juce::String& text) const
     {
+        // A special text such as "1/4" must not be read as its leading number.
+        const auto trimmed = text.trim();
+
+        for (const auto& [value, specialText] : specialTexts)
+            if (specialText.isNotEmpty() && specialText == trimmed)
+                return value;
+
         const auto number = static_cast<double> (static_cast<float> (text.getFloatValue()));
 
         if (! std::isfinite (number))

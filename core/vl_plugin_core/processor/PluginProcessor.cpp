@@ -286,7 +286,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         // current preset rather than leaving one that has nothing to do with the restored state.
         PresetReference reference (presetsManager);
         reference.readFromXml (*lastPreset);
-        presetsManager.setCurrentPreset (reference.getFile());
+        presetsManager.restoreCurrentPreset (reference.getFile());
     }
     else if (const auto storedPath = xml->getStringAttribute (lastPresetTag); storedPath.isNotEmpty())
     {

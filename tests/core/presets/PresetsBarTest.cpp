@@ -282,6 +282,47 @@ TEST_F (PresetsBarFixture, DirtyNotificationFromAnotherThreadOnlySchedulesTheUpd
     EXPECT_EQ (buttonText (bar), "Bright*");
 }
 
+TEST_F (PresetsBarFixture, AHostRestoreShowsThePresetItNamesOrTheNoPresetText)
+{
+    const auto bright = makePreset (folders.userFolder, "Bright");
+    makePreset (folders.userFolder, "Dark");
+    PresetsBar bar (presets);
+
+    struct Case
+    {
+        const char* lastPreset;
+        const char* shown;
+    };
+
+    const Case cases[] = {
+        { "<lastPreset root=\"HOME\" path=\"Bright.vlpreset\" dirty=\"1\"/>", "Presets..." },
+        { "<lastPreset root=\"HOME\" path=\"Bright.vlpreset\" dirty=\"0\"/>", "Presets..." },
+        { "<lastPreset root=\"USER\" path=\"../Bright.vlpreset\" dirty=\"1\"/>", "Presets..." },
+        { "<lastPreset root=\"USER\" path=\"Dark.vlpreset\" dirty=\"1\"/>", "Dark*" },
+        { "<lastPreset root=\"USER\" path=\"Dark.vlpreset\" dirty=\"0\"/>", "Dark" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.lastPreset);
+        presets.loadPreset (bright);
+        processor->setPlain ("size", 12.0f);
+        ASSERT_EQ (buttonText (bar), "Bright*");
+
+        const auto xml = juce::parseXML (juce::String ("<Novu lockedParams=\"\"><PARAMS><PARAM id=\"size\" value=\"3\"/></PARAMS>")
+                                         + c.lastPreset + "</Novu>");
+        juce::MemoryBlock state;
+        juce::AudioProcessor::copyXmlToBinary (*xml, state);
+
+        // Hosts restore on a thread of their own.
+        std::thread host ([&] { processor->setStateInformation (state.getData(), (int) state.getSize()); });
+        host.join();
+        novu::test::runMessageLoop();
+
+        EXPECT_EQ (buttonText (bar), juce::String (c.shown));
+    }
+}
+
 TEST_F (PresetsBarFixture, LayoutPutsSquareArrowsAtBothEnds)
 {
     PresetsBar bar (presets);
@@ -354,4 +395,41 @@ TEST_F (PresetsBarFixture, OpeningTheMenuReadsTheFoldersAgain)
     juce::PopupMenu::dismissAllActiveMenus();
 
     EXPECT_EQ (bar.getPresetPaths().size(), 2);
+}
+
+TEST_F (PresetsBarFixture, SaveAsAndShowPresetsLocationItems)
+{
+    PresetsBar bar (presets);
+    bar.setSize (300, 40);
+
+    std::function<void (const juce::File&)> answer;
+    juce::String startFolder;
+    presets.setSaveDialogueLauncher ([&] (const vl::pluginCore::PresetsManager::SaveDialogueOptions& options,
+                                          std::function<void (const juce::File&)> onChosen)
+                                     {
+                                         startFolder = options.startFolder.getFullPathName();
+                                         answer = std::move (onChosen);
+                                     });
+
+    juce::Array<juce::File> revealed;
+    bar.revealInFileBrowser = [&] (const juce::File& file) { revealed.add (file); };
+
+    PresetsBar::menuItemChosen (PresetsBar::saveAsItemId, &bar);
+    ASSERT_NE (answer, nullptr);
+    EXPECT_EQ (startFolder, folders.userFolder.getFullPathName());
+
+    processor->setPlain ("size", 61.0f);
+    const auto chosen = folders.userFolder.getChildFile ("Fresh.vlpreset");
+    answer (chosen);
+
+    EXPECT_TRUE (chosen.existsAsFile());
+    EXPECT_EQ (buttonText (bar), "Fresh");
+    bar.buttonClicked (&bar.getPresetsButton()); // the menu lists the new preset and may save over it
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_EQ (bar.getPresetPaths(), juce::StringArray (chosen.getFullPathName()));
+    EXPECT_TRUE (menuText (bar).startsWith ("1:Save\n"));
+
+    EXPECT_TRUE (revealed.isEmpty());
+    PresetsBar::menuItemChosen (PresetsBar::showLocationItemId, &bar);
+    EXPECT_EQ (revealed, juce::Array<juce::File> (folders.userFolder));
 }

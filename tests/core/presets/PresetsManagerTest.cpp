@@ -1,6 +1,7 @@
 // Loading and saving presets, the dirty flag, the save dialogue's folder memory and bad presets.
 
 #include "support/CoreTestProcessor.h"
+#include "support/ParameterStateProcessor.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -226,4 +227,137 @@ TEST_F (PresetsFixture, BadPresetsChangeNothing)
     presets.saveCurrentPreset();
     EXPECT_TRUE (current.loadFileAsString().contains ("\"70"));
     EXPECT_TRUE (folder.getChildFile ("Bad another product.vlpreset").loadFileAsString().startsWith ("<Other>"));
+}
+
+TEST_F (PresetsFixture, ListenersHearLoadsMadeOnAHostThreadOnlyOnTheMessageThread)
+{
+    /** Counts the calls that arrive on any thread but the message thread. */
+    struct ThreadCheck : vl::pluginCore::PresetsManager::Listener
+    {
+        void presetLoaded (vl::pluginCore::PresetsManager&, const juce::File&) override { check(); }
+        void presetDirtyChanged (vl::pluginCore::PresetsManager&, bool) override { check(); }
+        void currentPresetChanged (vl::pluginCore::PresetsManager&) override { check(); }
+
+        void check()
+        {
+            if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+                ++callsOffTheMessageThread;
+        }
+
+        std::atomic<int> callsOffTheMessageThread { 0 };
+    };
+
+    ThreadCheck threadCheck;
+    presets.addListener (&threadCheck);
+
+    const auto warm = makePreset (presets.folders.userFolder.getChildFile ("Warm.vlpreset"), 12.0f);
+    const auto cold = makePreset (presets.folders.userFolder.getChildFile ("Cold.vlpreset"), 34.0f);
+
+    juce::XmlElement oldForm ("Novu");
+    oldForm.setAttribute ("lastPreset", cold.getFullPathName());
+    juce::MemoryBlock oldState;
+    juce::AudioProcessor::copyXmlToBinary (oldForm, oldState);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> onHostThread;
+        juce::StringArray heard;
+    };
+
+    const Case cases[] = {
+        { "a preset load", [&] { presets.loadPreset (warm); },
+          { "second:dirty:0", "first:dirty:0", "second:loaded:Warm.vlpreset", "first:loaded:Warm.vlpreset" } },
+        { "a host state of the old attribute form", [&] { processor->setStateInformation (oldState.getData(), (int) oldState.getSize()); },
+          { "second:dirty:0", "first:dirty:0", "second:loaded:Cold.vlpreset", "first:loaded:Cold.vlpreset" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setPlain ("size", 90.0f);
+        log.clear();
+
+        std::thread host (c.onHostThread);
+        host.join();
+
+        EXPECT_TRUE (log.isEmpty()) << c.what;
+        EXPECT_NE (processor->getPlain ("size"), 90.0f) << c.what; // applied at once all the same
+
+        novu::test::runMessageLoop();
+        EXPECT_EQ (log.joinIntoString (", "), c.heard.joinIntoString (", ")) << c.what;
+    }
+
+    EXPECT_EQ (threadCheck.callsOffTheMessageThread, 0);
+    presets.removeListener (&threadCheck);
+}
+
+TEST_F (PresetsFixture, SaveAsOpensTheSaveDialogueWhereTheLastSaveIntoTheUserFolderWas)
+{
+    using Options = vl::pluginCore::PresetsManager::SaveDialogueOptions;
+    std::vector<Options> opened;
+    std::function<void (const juce::File&)> answer;
+
+    presets.setSaveDialogueLauncher ([&] (const Options& options, std::function<void (const juce::File&)> onChosen)
+                                     {
+                                         opened.push_back (options);
+                                         answer = std::move (onChosen);
+                                     });
+
+    const auto user = presets.folders.userFolder;
+    const auto pads = user.getChildFile ("Pads");
+    pads.createDirectory();
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> before;
+        juce::File chosen; // empty: cancelled
+        juce::File expectedStart;
+    };
+
+    const Step steps[] = {
+        { "first opening", [] {}, pads.getChildFile ("Soft.vlpreset"), user },
+        { "after saving into a user subfolder", [] {}, dataRoot.getRoot().getChildFile ("Export.vlpreset"), pads },
+        { "after saving outside the user folder", [] {}, {}, pads },
+        { "after cancelling", [&] { pads.deleteRecursively(); }, {}, user }, // the remembered folder is gone
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.before();
+        opened.clear();
+        presets.savePresetAs();
+
+        ASSERT_EQ (opened.size(), 1u);
+        EXPECT_EQ (opened[0].title, "save...");
+        EXPECT_EQ (opened[0].pattern, "*.vlpreset");
+        EXPECT_TRUE (opened[0].useNativeDialogue);
+        EXPECT_EQ (opened[0].flags, 134); // save mode, files only, ask before overwriting
+        EXPECT_EQ (opened[0].startFolder, step.expectedStart);
+
+        const auto previous = presets.getCurrentPreset();
+        const auto size = processor->getPlain ("size") + 1.0f; // a change: the state is dirty
+        processor->setPlain ("size", size);
+        log.clear();
+        answer (step.chosen);
+
+        if (step.chosen == juce::File())
+        {
+            EXPECT_TRUE (log.isEmpty());
+            EXPECT_EQ (presets.getCurrentPreset(), previous);
+            EXPECT_TRUE (presets.isDirty());
+            continue;
+        }
+
+        // Written and loaded back: the file is the current, clean preset.
+        EXPECT_TRUE (log.contains ("first:loaded:" + step.chosen.getFileName()));
+        EXPECT_EQ (presets.getCurrentPreset(), step.chosen);
+        EXPECT_FALSE (presets.isDirty());
+        EXPECT_TRUE (consumeReset());
+
+        auto reader = novu::test::makeCoreTestProcessor();
+        reader->presetsManager.loadPreset (step.chosen);
+        EXPECT_FLOAT_EQ (reader->getPlain ("size"), size);
+    }
 }
