@@ -43,6 +43,33 @@ void runToCompletion (UpdateChecker& checker)
     checker.handleUpdateNowIfNeeded();
 }
 
+/** A change-log request to a server that never finishes its reply. */
+struct HangingRequest
+{
+    explicit HangingRequest (LoopbackHttpServer::Behaviour behaviour)
+        : server ([behaviour] { LoopbackHttpServer::Reply r; r.behaviour = behaviour; return r; }())
+    {
+        checker.baseUrl = juce::URL (server.getUrl());
+        checker.addListener (&listener);
+        checker.changeLogMode = true;
+    }
+
+    void startAndWaitUntilTheServerHasIt()
+    {
+        ASSERT_TRUE (checker.startThread());
+
+        for (int waited = 0; waited < hangCeilingMs && server.getRequestedPaths().isEmpty(); waited += 10)
+            juce::Thread::sleep (10);
+
+        ASSERT_EQ (server.getRequestedPaths().size(), 1);
+    }
+
+    // Destroyed in reverse order: the checker's thread ends before the server goes.
+    LoopbackHttpServer server;
+    RecordingListener listener;
+    UpdateChecker checker { "1.0.4" };
+};
+
 LoopbackHttpServer::Reply answer (const juce::String& body, int status = 200)
 {
     LoopbackHttpServer::Reply reply;
@@ -255,68 +282,34 @@ TEST (UpdateChecker, StopDuringStartWaitMakesNoRequestAndCallsNoListener)
 
 TEST (UpdateChecker, StopAbortsARequestThatNeverFinishes)
 {
-    LoopbackHttpServer::Reply neverDone;
-    neverDone.behaviour = LoopbackHttpServer::Behaviour::trickle;
-    LoopbackHttpServer server (neverDone);
-    RecordingListener listener;
-
-    UpdateChecker checker ("1.0.4");
-    checker.baseUrl = juce::URL (server.getUrl());
-    checker.addListener (&listener);
-    checker.changeLogMode = true;
-    ASSERT_TRUE (checker.startThread());
-
-    for (int waited = 0; waited < hangCeilingMs && server.getRequestedPaths().isEmpty(); waited += 10)
-        juce::Thread::sleep (10);
-
-    ASSERT_EQ (server.getRequestedPaths().size(), 1);
-
     // The server would keep the request open for a minute; the stop must not wait for it.
-    EXPECT_TRUE (checker.stopThread (hangCeilingMs));
-    checker.handleUpdateNowIfNeeded();
-    EXPECT_EQ (listener.changeLogs, 0);
-    EXPECT_EQ (checker.getChangeLog(), juce::String());
+    HangingRequest request (LoopbackHttpServer::Behaviour::trickle);
+    request.startAndWaitUntilTheServerHasIt();
+
+    EXPECT_TRUE (request.checker.stopThread (hangCeilingMs));
+    request.checker.handleUpdateNowIfNeeded();
+    EXPECT_EQ (request.listener.changeLogs, 0);
+    EXPECT_EQ (request.checker.getChangeLog(), juce::String());
 }
 
 TEST (UpdateChecker, StopWhileTheReplyTricklesInEndsTheRequestAndReportsNothing)
 {
-    LoopbackHttpServer::Reply slowBody;
-    slowBody.behaviour = LoopbackHttpServer::Behaviour::trickleBody;
-    LoopbackHttpServer server (slowBody);
-    RecordingListener listener;
+    // The reply's body arrives a few bytes at a time, for as long as the server lives.
+    HangingRequest request (LoopbackHttpServer::Behaviour::trickleBody);
+    request.startAndWaitUntilTheServerHasIt();
 
-    UpdateChecker checker ("1.0.4");
-    checker.baseUrl = juce::URL (server.getUrl());
-    checker.addListener (&listener);
-    checker.changeLogMode = true;
-    ASSERT_TRUE (checker.startThread());
-
-    // The body arrives for a minute, a few bytes at a time; stop once the server has the request.
-    for (int waited = 0; waited < hangCeilingMs && server.getRequestedPaths().isEmpty(); waited += 10)
-        juce::Thread::sleep (10);
-
-    ASSERT_EQ (server.getRequestedPaths().size(), 1);
-    EXPECT_TRUE (checker.stopThread (hangCeilingMs));
-    checker.handleUpdateNowIfNeeded();
-    EXPECT_EQ (listener.changeLogs, 0);
-    EXPECT_EQ (checker.getChangeLog(), juce::String());
+    EXPECT_TRUE (request.checker.stopThread (hangCeilingMs));
+    request.checker.handleUpdateNowIfNeeded();
+    EXPECT_EQ (request.listener.changeLogs, 0);
+    EXPECT_EQ (request.checker.getChangeLog(), juce::String());
 }
 
 TEST (UpdateChecker, ReplyThatNeverEndsIsGivenUpByItself)
 {
-    LoopbackHttpServer::Reply slowBody;
-    slowBody.behaviour = LoopbackHttpServer::Behaviour::trickleBody;
-    LoopbackHttpServer server (slowBody);
-    RecordingListener listener;
-
-    UpdateChecker checker ("1.0.4");
-    checker.baseUrl = juce::URL (server.getUrl());
-    checker.addListener (&listener);
-    checker.changeLogMode = true;
-
     // Nobody stops it: the checker's own deadline ends the request, long before the server would.
-    runToCompletion (checker);
+    HangingRequest request (LoopbackHttpServer::Behaviour::trickleBody);
+    runToCompletion (request.checker);
 
-    EXPECT_EQ (listener.changeLogs, 1);
-    EXPECT_EQ (listener.changeLog, juce::String());
+    EXPECT_EQ (request.listener.changeLogs, 1);
+    EXPECT_EQ (request.listener.changeLog, juce::String());
 }
