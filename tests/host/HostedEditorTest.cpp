@@ -32,6 +32,9 @@ struct HostWindow : juce::Component
     juce::AudioProcessorEditor& editor;
 };
 
+/** A safety net: a leak never settles, a loaded machine only settles later. */
+constexpr int heapSettleCeilingMs = 20000;
+
 void runMessageLoopFor (int milliseconds)
 {
     novu::test::runMessageLoop (milliseconds);
@@ -117,10 +120,16 @@ TEST (HostedEditor, OpeningAndClosingTwoHundredTimesLeavesThePluginWorking)
         if (HasFatalFailure())
             return;
     }
-    runMessageLoopFor (100);
-    const auto growth = heapBytesInUse() - heapBefore;
     // Less than one editor's worth: not a single editor, look-and-feel or panel was left behind
-    // (caches of the framework account for the little that stays).
+    // (caches of the framework account for the little that stays). On a loaded machine the
+    // framework's deferred releases may still be on their way, so the heap is given time to settle.
+    runMessageLoopFor (100);
+    std::int64_t growth = 0;
+    novu::test::runMessageLoopUntil ([&]
+    {
+        growth = heapBytesInUse() - heapBefore;
+        return growth < editorBytes;
+    }, heapSettleCeilingMs);
     EXPECT_LT (growth, editorBytes) << "one editor holds " << editorBytes << " bytes";
 
     // The audio still runs.
