@@ -479,8 +479,8 @@ TEST_F (EditorFixture, ChangeLogStaysDueWhileTheCheckerIsStillBusy)
     // The version check hangs on the server, so the change log cannot follow it yet.
     auto editor = openEditor();
 
-    for (int i = 0; i < 2000 && server.getRequestedPaths().isEmpty(); ++i)
-        juce::Thread::sleep (10);
+    // The ceiling is a safety net only: the request comes within a second on a quiet machine.
+    EXPECT_TRUE (novu::test::runMessageLoopUntil ([&server] { return ! server.getRequestedPaths().isEmpty(); }, 120000));
 
     ASSERT_EQ (server.getRequestedPaths().size(), 1);
     ASSERT_TRUE (editor->getUpdateChecker().isThreadRunning());
