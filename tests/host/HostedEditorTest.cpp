@@ -4,6 +4,7 @@
 #include "support/HostedNovu.h"
 #include "support/HostedNovuSession.h"
 #include "support/MessageLoop.h"
+#include "support/WindowEvents.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -96,6 +97,9 @@ TEST (HostedEditor, OpeningAndClosingTwoHundredTimesLeavesThePluginWorking)
         }
         editor.reset();
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+        // A DAW's event loop runs between its calls; this keeps the host's window events from
+        // piling up in its X queue and counting as growth of the plug-in's heap.
+        novu::test::readQueuedWindowEvents();
     };
 
     for (int i = 0; i < 3; ++i)

@@ -1,5 +1,7 @@
 #include "MessageLoop.h"
 
+#include "WindowEvents.h"
+
 #include <atomic>
 #include <memory>
 
@@ -17,6 +19,8 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int ceilingMs)
 
     while (! condition())
     {
+        readQueuedWindowEvents();
+
         if (juce::Time::getMillisecondCounterHiRes() > giveUpAt)
             return false;
 
