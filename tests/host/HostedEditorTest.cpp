@@ -14,6 +14,8 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+namespace hostedEditorTest
+{
 namespace
 {
 /** A host's plug-in window: a plain top-level component holding the editor. */
@@ -147,3 +149,4 @@ TEST (HostedEditor, OpeningAndClosingTwoHundredTimesLeavesThePluginWorking)
             ASSERT_TRUE (std::isfinite (out.getSample (channel, i)));
     EXPECT_GT (peakOf (out), 0.0f);
 }
+} // namespace hostedEditorTest

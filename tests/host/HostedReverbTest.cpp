@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace hostedReverbTest
+{
 using namespace novu::test;
 
 namespace
@@ -280,4 +282,4 @@ TEST (HostedReverb, LayoutsOtherThanStereoOutAreRefused)
         EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.supported) << c.in.getDescription() << " -> " << c.out.getDescription();
     }
 }
-
+} // namespace hostedReverbTest

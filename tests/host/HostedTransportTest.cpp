@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace hostedTransportTest
+{
 using namespace novu::test;
 
 namespace
@@ -175,3 +177,4 @@ TEST (HostedTransport, StoppedTransportIsNotAJump)
 
     EXPECT_GT (energyBetween (renderSilence (*plugin, seconds (0.5), blockSize, &playHead), 0, seconds (0.5)), 1.0e-8);
 }
+} // namespace hostedTransportTest

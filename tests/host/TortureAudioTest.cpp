@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 
+namespace tortureAudioTest
+{
 using namespace novu::test;
 
 namespace
@@ -232,3 +234,4 @@ TEST (TortureAudio, RecoversFromNonFiniteAndHugeInputWithinOneSecond)
             }
         }
 }
+} // namespace tortureAudioTest

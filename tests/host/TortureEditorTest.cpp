@@ -13,6 +13,8 @@
 #include <atomic>
 #include <thread>
 
+namespace tortureEditorTest
+{
 using namespace novu::test;
 
 namespace
@@ -148,3 +150,4 @@ TEST (TortureEditor, OpensAtASaneSizeAfterAStateWithAnAbsurdOne)
         EXPECT_TRUE (editor->getHeight() > 100 && editor->getHeight() <= 8192) << editor->getHeight();
     }
 }
+} // namespace tortureEditorTest

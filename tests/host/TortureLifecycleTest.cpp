@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tortureLifecycleTest
+{
 using namespace novu::test;
 
 namespace
@@ -210,3 +212,4 @@ TEST (TortureLifecycle, TransportJumpsLoopsAndTempoChanges)
     session.release();
     plugin->setPlayHead (nullptr);
 }
+} // namespace tortureLifecycleTest

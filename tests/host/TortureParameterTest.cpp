@@ -12,6 +12,8 @@
 #include <cmath>
 #include <thread>
 
+namespace tortureParameterTest
+{
 using namespace novu::test;
 
 namespace
@@ -164,3 +166,4 @@ TEST (TortureParameters, TextEntryOfArbitraryStringsGivesValuesInRange)
     session.prepare (sampleRate, blockSize);
     EXPECT_EQ (SignalChecks::countNonFinite (session.processSilence (blockSize)), 0);
 }
+} // namespace tortureParameterTest

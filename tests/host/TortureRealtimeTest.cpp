@@ -12,6 +12,8 @@
 #include <elf.h>
 #include <link.h>
 
+namespace tortureRealtimeTest
+{
 using namespace novu::test;
 
 namespace
@@ -210,3 +212,4 @@ TEST (TortureRealtime, HostedPluginAllocatesNoMoreThanTheFrameworkWrapper)
         expectBoundedAllocations (*plugin, automate, wrapperAllocationsPerBlock);
     }
 }
+} // namespace tortureRealtimeTest

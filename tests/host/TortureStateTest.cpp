@@ -15,6 +15,8 @@
 #include <atomic>
 #include <thread>
 
+namespace tortureStateTest
+{
 using namespace novu::test;
 
 namespace
@@ -380,3 +382,4 @@ TEST (TortureState, ProcessorTakesAnyBlobDirectly)
     for (auto* parameter : processor->getParameters())
         EXPECT_TRUE (parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f) << parameter->getName (64);
 }
+} // namespace tortureStateTest

@@ -9,7 +9,7 @@ namespace novu::test
 {
 namespace
 {
-constexpr int pollMs = 5;
+constexpr int dispatchSliceMs = 5;
 } // namespace
 
 bool runMessageLoopUntil (const std::function<bool()>& condition, int ceilingMs)
@@ -24,7 +24,7 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int ceilingMs)
         if (juce::Time::getMillisecondCounterHiRes() > giveUpAt)
             return false;
 
-        messageManager->runDispatchLoopUntil (pollMs);
+        messageManager->runDispatchLoopUntil (dispatchSliceMs);
     }
 
     return true;
