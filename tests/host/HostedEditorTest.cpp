@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if NOVU_SANITIZED_BUILD
 // From the sanitizer runtime (GCC installs no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -47,7 +47,7 @@ void runMessageLoopFor (int milliseconds)
     thread frees some of what the host thread allocates). */
 std::int64_t heapBytesInUse()
 {
-   #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+   #if NOVU_SANITIZED_BUILD
     // The sanitizers bring their own allocator, which the C library's statistics do not see.
     return (std::int64_t) __sanitizer_get_current_allocated_bytes();
    #else

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if NOVU_SANITIZED_BUILD
  #define NOVU_COUNT_MALLOC 0
 #else
  #define NOVU_COUNT_MALLOC 1
