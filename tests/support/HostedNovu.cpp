@@ -6,6 +6,17 @@ namespace novu::test
 {
 namespace
 {
+/** What the framework's VST3 hosting takes: the bundle folder on Linux, but on Windows only the
+    DLL inside it. */
+juce::File getFileToHost()
+{
+   #if JUCE_WINDOWS
+    return getBuiltVst3Binary();
+   #else
+    return getBuiltVst3Bundle();
+   #endif
+}
+
 /** The bundle's description, found once, and one instance kept alive for the whole run.
 
     Loading the bundle and starting the plug-in's own message thread (which opens its X
@@ -27,7 +38,7 @@ public:
         {
             juce::VST3PluginFormat vst3;
             juce::OwnedArray<juce::PluginDescription> types;
-            vst3.findAllTypesForFile (types, getBuiltVst3Bundle().getFullPathName());
+            vst3.findAllTypesForFile (types, getFileToHost().getFullPathName());
             description = types.isEmpty() ? juce::PluginDescription() : *types[0];
             found = ! types.isEmpty();
         }
@@ -41,7 +52,7 @@ public:
 
         if (desc == nullptr)
         {
-            error = "no plug-in found in " + getBuiltVst3Bundle().getFullPathName();
+            error = "no plug-in found in " + getFileToHost().getFullPathName();
             return {};
         }
 
@@ -67,14 +78,21 @@ private:
 [[maybe_unused]] const auto& registeredCache = HostedNovuCache::get();
 } // namespace
 
+#if ! JUCE_WINDOWS
+juce::File getBuiltVst3Binary()
+{
+   #ifdef NOVU_VST3_BINARY
+    return juce::File (NOVU_VST3_BINARY);
+   #else
+    return {};
+   #endif
+}
+#endif
+
 juce::File getBuiltVst3Bundle()
 {
-#ifdef NOVU_VST3_BINARY
-    // <bundle>/Contents/x86_64-linux/Novu.so
-    return juce::File (NOVU_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-#else
-    return {};
-#endif
+    // <bundle>/Contents/<architecture>/<binary>
+    return getBuiltVst3Binary().getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadHostedNovu (double sampleRate, int blockSize)

@@ -11,6 +11,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadHostedNovu (double sampleRate = 4
 /** The bundle folder (Novu.vst3) of the built plug-in. */
 juce::File getBuiltVst3Bundle();
 
+/** The plug-in binary inside that bundle (the Windows build's test paths define their own). */
+juce::File getBuiltVst3Binary();
+
 /** The hosted parameter whose ID (VST3 parameter name fallback) or name matches. */
 juce::AudioProcessorParameter* findParameterByName (juce::AudioProcessor&, const juce::String& name);
 } // namespace novu::test

@@ -9,10 +9,4 @@ inline juce::File fromBuildMachinePath (const juce::String& path)
 {
     return juce::File (path.startsWithChar ('/') ? "Z:" + path : path);
 }
-
-/** The DLL inside the built Novu.vst3 bundle. */
-inline juce::File getBuiltVst3Binary()
-{
-    return fromBuildMachinePath (NOVU_VST3_BINARY);
-}
 } // namespace novu::test
