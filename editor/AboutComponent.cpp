@@ -1,4 +1,5 @@
 #include "AboutComponent.h"
+#include "LayoutMaths.h"
 #include "NovuLookAndFeel.h"
 
 namespace
@@ -11,11 +12,6 @@ constexpr float bottomSpaceProportion = 0.08f;     // of the content height
 constexpr float titleGapUnits = 1.7f;
 constexpr int titleHeightUnits = 3;
 constexpr float textRowUnits = 0.8f;
-
-int truncatedProduct (int value, float factor)
-{
-    return (int) ((float) value * factor);
-}
 } // namespace
 
 AboutComponent::AboutComponent (vl::pluginCore::PluginProcessor& processorToUse)

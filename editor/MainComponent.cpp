@@ -1,4 +1,5 @@
 #include "MainComponent.h"
+#include "LayoutMaths.h"
 #include "NovuLookAndFeel.h"
 #include "ParameterIDs.h"
 
@@ -51,11 +52,6 @@ constexpr const char* preDelayName = "Pre-Delay";
 juce::Rectangle<int> withNonNegativeSize (int x, int y, int w, int h)
 {
     return { x, y, juce::jmax (0, w), juce::jmax (0, h) };
-}
-
-int truncatedProduct (int value, float factor)
-{
-    return (int) ((float) value * factor);
 }
 } // namespace
 
