@@ -58,14 +58,12 @@ LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
     run_tests build-asan
 stage_done "ASan+UBSan tests"
 
-# The DSP classes' own tests run on one thread: the race detector has nothing to look at there,
-# and the hosted tests drive the same code from the host's threads.
-single_threaded_suites=$(grep -ho '^TEST_\?F\? (\w*' tests/engine/dsp/*.cpp | sed 's/.*(//' | sort -u | paste -sd'|')
-
+# The DSP classes' own tests run on one thread, so the race detector's build leaves them out; the
+# hosted tests drive the same code from the host's threads.
 sanitized_build build-tsan thread
 stage_done "TSan build"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0" \
-    run_tests build-tsan -E "^(${single_threaded_suites})\."
+    run_tests build-tsan
 stage_done "TSan tests"
 
 echo "sanitizer runs clean"
