@@ -71,7 +71,7 @@ void AllPassDiffuser::setGains() noexcept
         stages[i].setGain (g);
     }
 
-    auto broadcast = [] (float x) { return Lanes { x, x, x, x }; };
+    auto broadcast = [] (float x) { return Lanes (x); };
     auto inputWeight = 1.0f;
 
     for (size_t i = 1; i < (size_t) numStages; ++i)
@@ -165,11 +165,11 @@ void AllPassDiffuser::findChanges (size_t stage) noexcept
 
 void AllPassDiffuser::applyChanges (size_t n) noexcept
 {
-    for (auto changes = changesAhead[n]; changes != 0; changes &= changes - 1)
-    {
-        const auto i = (size_t) __builtin_ctz (changes);
-        setStageKeptLength (i, keptAhead[i][n]);
-    }
+    const auto changes = changesAhead[n];
+
+    for (size_t i = 0; i < (size_t) numStages; ++i)
+        if ((changes & (1u << i)) != 0)
+            setStageKeptLength (i, keptAhead[i][n]);
 }
 
 void AllPassDiffuser::syncModulators() noexcept

@@ -67,7 +67,7 @@ public:
 
     /** One step on the pair in lanes 0 and 1: the first stage's output is the short path, the
         other six stages' the long path. */
-    __attribute__ ((always_inline)) Paths process (Lanes in) noexcept
+    forcedinline Paths process (Lanes in) noexcept
     {
         // Delays follow size and spread every sample. Stopped modulators hold their values, so
         // the spreads can only move with the depth; a stage whose spread stands still keeps
@@ -111,10 +111,10 @@ public:
     void process (float& a, float& b, float& shortA, float& shortB) noexcept
     {
         const auto paths = process (Lanes { a, b, 0.0f, 0.0f });
-        shortA = paths.shortPath[0];
-        shortB = paths.shortPath[1];
-        a = paths.longPath[0];
-        b = paths.longPath[1];
+        shortA = paths.shortPath.get<0>();
+        shortB = paths.shortPath.get<1>();
+        a = paths.longPath.get<0>();
+        b = paths.longPath.get<1>();
     }
 
     double getScale() const noexcept { return scale; }
@@ -208,8 +208,8 @@ private:
     // output, negated after odd stages. So carried moves on as carriedWeights[i] × carried +
     // delayedWeights[i] × delayed (both signed), and the long path is outputWeight × in +
     // the carried part after stage 6.
-    std::array<Lanes, numStages> stageGains {}, inputWeights {}, carriedWeights {}, delayedWeights {};
-    Lanes outputWeight {};
+    std::array<Lanes, numStages> stageGains, inputWeights, carriedWeights, delayedWeights;
+    Lanes outputWeight;
     double sampleRate = 0.0;
     double scale = 1.0;
     float diffusion = 1.0f;

@@ -13,13 +13,14 @@ void AllPassFilter::growTo (int newLeftLength, int newRightLength)
         {
             lengths[c] = requested[c];
             lengthsAsFloat[c] = (float) requested[c];
-            lengthLimits[c] = (float) requested[c];
             grown = true;
         }
     }
 
     if (! grown)
         return;
+
+    lengthLimits = Lanes { lengthsAsFloat[0], lengthsAsFloat[1], 1.0f, 1.0f };
 
     // A power of two: positions wrap with a mask, and stages of different lengths can share
     // one step counter. A circle longer than a channel's length returns what that channel's

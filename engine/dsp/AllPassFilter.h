@@ -1,8 +1,9 @@
 #pragma once
 
+#include "SimdLanes.h"
+
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 /** One stage of the stereo diffuser: a Schroeder all-pass section with a fractional, linearly
@@ -19,7 +20,7 @@ class AllPassFilter
 {
 public:
     /** Lanes 0 and 1 carry the left and right channel; lanes 2 and 3 carry nothing of meaning. */
-    using Lanes = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using Lanes = simd::Float4;
 
     static constexpr int numChannels = 2;
 
@@ -48,27 +49,29 @@ public:
         const auto truncated = (int) delays[c];
         const auto roundedUp = truncated + ((float) truncated < delays[c] ? 1 : 0);
         readBacks[c] = 2 * (std::size_t) roundedUp;
-        fractions[channel] = (float) roundedUp - delays[c];
+
+        const auto fraction = (float) roundedUp - delays[c];
+        fractions = channel == 0 ? Lanes { fraction, fractions.get<1>(), 0.0f, 0.0f }
+                                 : Lanes { fractions.get<0>(), fraction, 0.0f, 0.0f };
     }
 
     /** Both channels' delays at once: the same as setDelay for each, in vector lanes. */
     void setDelays (float left, float right) noexcept
     {
-        constexpr Lanes one { 1.0f, 1.0f, 1.0f, 1.0f };
+        const Lanes one (1.0f);
         const Lanes requested { left, right, 1.0f, 1.0f };
-        const auto atLeastOne = requested > one ? requested : one;
-        const auto limited = atLeastOne < lengthLimits ? atLeastOne : lengthLimits;
-        const auto delay = lengthLimits > Lanes {} ? limited : one;
+        const auto atLeastOne = simd::select (requested > one, requested, one);
+        const auto limited = simd::select (atLeastOne < lengthLimits, atLeastOne, lengthLimits);
+        const auto delay = simd::select (lengthLimits > Lanes(), limited, one);
 
-        const auto truncated = __builtin_convertvector (delay, LaneBits);
-        const auto roundedUp = truncated - (LaneBits) (__builtin_convertvector (truncated, Lanes) < delay);
-        fractions = __builtin_convertvector (roundedUp, Lanes) - delay;
+        const auto truncated = simd::truncate (delay);
+        const auto roundedUp = truncated - (simd::toFloat (truncated) < delay);
+        fractions = simd::toFloat (roundedUp) - delay;
 
-        for (size_t c = 0; c < (size_t) numChannels; ++c)
-        {
-            delays[c] = delay[c];
-            readBacks[c] = 2 * (std::size_t) roundedUp[c];
-        }
+        delays[0] = delay.get<0>();
+        delays[1] = delay.get<1>();
+        readBacks[0] = 2 * (std::size_t) roundedUp.get<0>();
+        readBacks[1] = 2 * (std::size_t) roundedUp.get<1>();
     }
 
     /** The all-pass coefficient of both channels. */
@@ -90,8 +93,8 @@ public:
         }
 
         const auto y = processGrownSample (Lanes { left, right, 0.0f, 0.0f });
-        left = y[0];
-        right = y[1];
+        left = y.get<0>();
+        right = y.get<1>();
     }
 
     /** processSample for a stage known to have been grown (length of at least 1), on the pair in
@@ -127,11 +130,11 @@ public:
 
         // Four floats from each read position: its pair and the next newer pair. Lanes 0 and 2
         // of the left read and 1 and 3 of the right one are the two channels' neighbours.
-        const auto fromLeftRead = load (s + i);
-        const auto fromRightRead = load (s + j);
-        const auto neighbours = __builtin_shuffle (fromLeftRead, fromRightRead, LaneIndices { 0, 2, 5, 7 });
-        const auto older = __builtin_shuffle (neighbours, LaneIndices { 0, 2, 0, 2 });
-        const auto newer = __builtin_shuffle (neighbours, LaneIndices { 1, 3, 1, 3 });
+        const auto fromLeftRead = Lanes::load (s + i);
+        const auto fromRightRead = Lanes::load (s + j);
+        const auto neighbours = Lanes::shuffle<0, 2, 1, 3> (fromLeftRead, fromRightRead);
+        const auto older = Lanes::shuffle<0, 2, 0, 2> (neighbours, neighbours);
+        const auto newer = Lanes::shuffle<1, 3, 1, 3> (neighbours, neighbours);
         return older + (newer - older) * fractions;
     }
 
@@ -145,12 +148,11 @@ public:
         // the subnormal range (slow on most CPUs); far below audibility the stored value is cut.
         // (Rounding tricks such as adding and removing an offset would leave a tiny limit cycle
         // with gains above 0.5.) Only the stored copy is cut, off this sample's critical path.
-        const auto magnitude = (Lanes) ((LaneBits) v & ~signBits);
-        const auto stored = (Lanes) ((LaneBits) v & ~(LaneBits) (magnitude < subnormalGuards));
+        const auto stored = simd::zeroWhere (v, simd::abs (v) < Lanes (subnormalGuard));
 
-        storePair (s + w, stored);
+        stored.storeLowPair (s + w);
         if (w == 0)
-            storePair (s + circleMask + 1, stored);   // guard copy for reads that interpolate across the wrap
+            stored.storeLowPair (s + circleMask + 1);   // guard copy for reads that interpolate across the wrap
     }
 
     int getLength (int channel) const noexcept    { return lengths[(size_t) channel]; }
@@ -158,27 +160,10 @@ public:
     float getGain() const noexcept                { return gain; }
 
 private:
-    using LaneBits = int __attribute__ ((vector_size (4 * sizeof (int))));
-    using LaneIndices = LaneBits;
-
-    static Lanes load (const float* p) noexcept
-    {
-        Lanes v;
-        std::memcpy (&v, p, sizeof (v));
-        return v;
-    }
-
-    static void storePair (float* p, Lanes v) noexcept
-    {
-        std::memcpy (p, &v, 2 * sizeof (float));
-    }
-
     static constexpr float subnormalGuard = 1.0e-20f;
-    static constexpr Lanes subnormalGuards { subnormalGuard, subnormalGuard, subnormalGuard, subnormalGuard };
-    static constexpr LaneBits signBits { (int) 0x80000000u, (int) 0x80000000u, (int) 0x80000000u, (int) 0x80000000u };
 
-    Lanes fractions {};
-    Lanes gains {};
+    Lanes fractions;
+    Lanes gains;
     Lanes directGains { 1.0f, 1.0f, 0.0f, 0.0f };   // 1 - gain², the weight of the delayed sample in the output
     // In floats of the interleaved storage: the delays rounded up, the write position and the
     // circle (twice the longer channel's length, rounded up to a power of two) less one.

@@ -5,18 +5,17 @@
 namespace
 {
 using Lanes = AllPassFilter::Lanes;
-using LaneBits = int __attribute__ ((vector_size (4 * sizeof (int))));
 
 // Non-finite input would stay in the feedback loop and the filter states for good. x - x is 0
 // exactly for finite x and NaN otherwise.
 inline Lanes finiteOrSilence (Lanes x) noexcept
 {
-    return (Lanes) ((LaneBits) x & (LaneBits) (x - x == Lanes {}));
+    return simd::keepWhere (x, x - x == Lanes());
 }
 
 inline Lanes swapChannels (Lanes x) noexcept
 {
-    return __builtin_shuffle (x, LaneBits { 1, 0, 3, 2 });
+    return Lanes::shuffle<1, 0, 3, 2> (x, x);
 }
 } // namespace
 
@@ -24,7 +23,7 @@ DiffusionTank::DiffusionTank() = default;
 
 void DiffusionTank::prepare (double newSampleRate)
 {
-    loop.feedback = Lanes {};
+    loop.feedback = Lanes();
     sampleRate = (float) newSampleRate;
 
     diffuser.prepare ((double) sampleRate);
@@ -48,7 +47,7 @@ void DiffusionTank::reset() noexcept
     diffuser.clear();
 
     // The held sample would otherwise re-excite the emptied diffuser: a click with a whole tail.
-    loop.feedback = Lanes {};
+    loop.feedback = Lanes();
 
     loop.lowPass.reset();
     loop.highPass.reset();
@@ -136,7 +135,7 @@ void DiffusionTank::updateMovingControls() noexcept
     crossMixes = broadcast (1.0f - width.getNextValue());
 }
 
-inline __attribute__ ((always_inline)) Lanes DiffusionTank::step (Lanes in, LoopState& state) noexcept
+forcedinline Lanes DiffusionTank::step (Lanes in, LoopState& state) noexcept
 {
     // The branches' tanks run without feedback: skipping the term there also frees the next
     // sample from waiting on this one's filters.
@@ -159,8 +158,8 @@ void DiffusionTank::processSample (float& left, float& right) noexcept
         updateMovingControls();
 
     const auto out = step (Lanes { left, right, 0.0f, 0.0f }, loop);
-    left = out[0];
-    right = out[1];
+    left = out.get<0>();
+    right = out.get<1>();
 }
 
 void DiffusionTank::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -187,8 +186,8 @@ void DiffusionTank::process (juce::AudioBuffer<float>& buffer) noexcept
         }
 
         const auto out = step (Lanes { left[n], right[n], 0.0f, 0.0f }, state);
-        left[n] = out[0];
-        right[n] = out[1];
+        left[n] = out.get<0>();
+        right[n] = out.get<1>();
     }
 
     loop = state;

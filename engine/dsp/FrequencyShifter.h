@@ -66,23 +66,23 @@ public:
 
         const auto c = carrierStands ? standingCosine : cosine.getNextValue();
         const auto s = carrierStands ? standingSine : sine.getNextValue();
-        const StereoIIRFilter::Lanes chainA { (float) leftSignal[0], (float) rightSignal[0], 0.0f, 0.0f };
-        const StereoIIRFilter::Lanes chainB { (float) leftSignal[1], (float) rightSignal[1], 0.0f, 0.0f };
+        const StereoIIRFilter::Lanes chainA { (float) leftSignal.get<0>(), (float) rightSignal.get<0>(), 0.0f, 0.0f };
+        const StereoIIRFilter::Lanes chainB { (float) leftSignal.get<1>(), (float) rightSignal.get<1>(), 0.0f, 0.0f };
         const auto y = lowPass.processSample (highPass.processSample (chainA * c + chainB * s));
 
-        left = y[0];
-        right = y[1];
+        left = y.get<0>();
+        right = y.get<1>();
     }
 
 private:
     float sampleRate = 0.0f;
     float coefficientRate = 0.0f;
-    // A pair of doubles that the compiler keeps in one vector register where it can.
-    using ChainPair = double __attribute__ ((vector_size (2 * sizeof (double))));
+    // A pair of doubles that stays in one vector register.
+    using ChainPair = simd::Double2;
 
-    ChainPair coefficients[numSections] {};
-    ChainPair complements[numSections] {};   // 1 - coefficient^2
-    ChainPair leftStates[numSections] {}, rightStates[numSections] {};
+    ChainPair coefficients[numSections];
+    ChainPair complements[numSections];   // 1 - coefficient^2
+    ChainPair leftStates[numSections], rightStates[numSections];
     TableOscillator sine { 0.0f };
     TableOscillator cosine { cosineStartPhase };
     float shiftHz = 0.0f;

@@ -166,7 +166,7 @@ private:
 
         auto s = limitLoopSamples (StereoLanes { loopState[0], loopState[1], 0.0f, 0.0f });
 
-        const auto peak = juce::jmax (std::abs (s[0]), std::abs (s[1]));
+        const auto peak = juce::jmax (std::abs (s.get<0>()), std::abs (s.get<1>()));
         const auto coefficient = peak >= envelope ? attackCoefficient : releaseCoefficient;
         envelope = peak + coefficient * (envelope - peak);
 
@@ -174,18 +174,17 @@ private:
             s *= std::sqrt (compressorThreshold / envelope);
 
         s = loopLowPass.processSample (loopHighPass.processSample (saturate (s)));
-        loopState[0] = s[0];
-        loopState[1] = s[1];
+        loopState[0] = s.get<0>();
+        loopState[1] = s.get<1>();
     }
 
     /** A non-finite sample would circulate for ever and the saturator's polynomials overflow far
         above any audio level, so the loop drops the one and limits the other. */
     static StereoLanes limitLoopSamples (StereoLanes s) noexcept
     {
-        using Mask = int __attribute__ ((vector_size (4 * sizeof (int))));
-        const auto limited = s > maximumLoopLevel ? maximumLoopLevel : (s < -maximumLoopLevel ? -maximumLoopLevel : s);
-        const Mask isNumber = s == s;
-        return (StereoLanes) ((Mask) limited & isNumber);
+        const StereoLanes highest (maximumLoopLevel), lowest (-maximumLoopLevel);
+        const auto limited = simd::select (s > highest, highest, simd::select (s < lowest, lowest, s));
+        return simd::keepWhere (limited, s == s);
     }
 
     /** A [7/6] Padé approximant of tanh with a make-up gain that undoes the threshold. */

@@ -1,7 +1,7 @@
 #include "StereoChorus.h"
 
 #include <cmath>
-#include <cstring>
+#include <algorithm>
 
 namespace
 {
@@ -98,32 +98,25 @@ void StereoChorus::updatePlacement (float newWidth) noexcept
     rightToR = std::sin (rightAngle);
 }
 
-inline __attribute__ ((always_inline)) StereoChorus::Taps StereoChorus::readTaps (const float* channel, float newest, Taps delaySamples) noexcept
+forcedinline StereoChorus::Taps StereoChorus::readTaps (const float* channel, float newest, Taps delaySamples) noexcept
 {
     // Per lane: i = floor (p) (truncation, one down where that rounded up), the fraction above
     // it, and i wrapped into the circle.
     const auto p = newest - delaySamples;
-    auto i = __builtin_convertvector (p, TapIndices);
-    i += (TapIndices) (__builtin_convertvector (i, Taps) > p);   // true lanes are -1
-    const auto frac = p - __builtin_convertvector (i, Taps);
+    auto i = simd::truncate (p);
+    i += simd::toFloat (i) > p;   // true lanes are -1
+    const auto frac = p - simd::toFloat (i);
 
-    i += (TapIndices) (i < 0) & length;
-    i -= (TapIndices) (i >= length) & length;
+    i += (i < 0) & length;
+    i -= (i >= length) & length;
 
     // Each tap's sample and the next one in one load (the guard sample covers the last index);
     // then the four pairs are sorted into the older and the newer of each tap.
-    using Pair = float __attribute__ ((vector_size (2 * sizeof (float))));
-    auto pairAt = [channel] (int index)
-    {
-        Pair p;
-        std::memcpy (&p, channel + (unsigned) index, sizeof (p));
-        return p;
-    };
-
-    const auto taps01 = __builtin_shufflevector (pairAt (i[0]), pairAt (i[1]), 0, 1, 2, 3);
-    const auto taps23 = __builtin_shufflevector (pairAt (i[2]), pairAt (i[3]), 0, 1, 2, 3);
-    const auto older = __builtin_shuffle (taps01, taps23, TapIndices { 0, 2, 4, 6 });
-    const auto newer = __builtin_shuffle (taps01, taps23, TapIndices { 1, 3, 5, 7 });
+    auto at = [channel] (int index) { return channel + (unsigned) index; };
+    const auto taps01 = Taps::loadPairs (at (i.get<0>()), at (i.get<1>()));
+    const auto taps23 = Taps::loadPairs (at (i.get<2>()), at (i.get<3>()));
+    const auto older = Taps::shuffle<0, 2, 0, 2> (taps01, taps23);
+    const auto newer = Taps::shuffle<1, 3, 1, 3> (taps01, taps23);
     return older + (newer - older) * frac;
 }
 
@@ -165,17 +158,16 @@ void StereoChorus::processSample (float& left, float& right) noexcept
     auto rightTaps = readTaps (rightChannel, (float) newest, rightDelays);
 
     // The shelves soften left tap 0 and right tap 1.
-    const auto shelved = shelves.processSample (StereoIIRFilter::Lanes { leftTaps[0], rightTaps[1], 0.0f, 0.0f });
-    leftTaps[0] = shelved[0];
-    rightTaps[1] = shelved[1];
+    const auto shelved = shelves.processSample (StereoIIRFilter::Lanes { leftTaps.get<0>(), rightTaps.get<1>(), 0.0f, 0.0f });
+    leftTaps = simd::select (TapIndices { -1, 0, 0, 0 }, shelved, leftTaps);
+    rightTaps = simd::select (TapIndices { 0, -1, 0, 0 }, shelved, rightTaps);
 
     // Each side's taps placed by its equal-power gains, then the four lanes summed.
     const auto toL = leftTaps * leftToL + rightTaps * rightToL;
     const auto toR = leftTaps * leftToR + rightTaps * rightToR;
-    const auto pairs = __builtin_shuffle (toL, toR, TapIndices { 0, 2, 4, 6 })
-                     + __builtin_shuffle (toL, toR, TapIndices { 1, 3, 5, 7 });
-    const auto outL = pairs[0] + pairs[1];
-    const auto outR = pairs[2] + pairs[3];
+    const auto pairs = Taps::shuffle<0, 2, 0, 2> (toL, toR) + Taps::shuffle<1, 3, 1, 3> (toL, toR);
+    const auto outL = pairs.get<0>() + pairs.get<1>();
+    const auto outR = pairs.get<2>() + pairs.get<3>();
 
     left = outL * outputGain;
     right = outR * outputGain;

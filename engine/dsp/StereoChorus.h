@@ -57,8 +57,8 @@ public:
 
 private:
     /** The four taps of a side in vector lanes. */
-    using Taps = float __attribute__ ((vector_size (4 * sizeof (float))));
-    using TapIndices = int __attribute__ ((vector_size (4 * sizeof (int))));
+    using Taps = simd::Float4;
+    using TapIndices = simd::Int4;
 
     void updateControls() noexcept;
     void updatePlacement (float newWidth) noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimdLanes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** Two biquads with one set of coefficients, one for each channel of a stereo pair, stepping
@@ -13,13 +15,13 @@ class StereoIIRFilter
 {
 public:
     /** Lanes 0 and 1 carry the left and right channel; lanes 2 and 3 carry nothing of meaning. */
-    using Lanes = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using Lanes = simd::Float4;
 
     void setCoefficients (const juce::IIRCoefficients& newCoefficients) noexcept
     {
         const auto* c = newCoefficients.coefficients;
         for (int i = 0; i < 5; ++i)
-            coefficients[i] = Lanes { c[i], c[i], c[i], c[i] };
+            coefficients[i] = Lanes (c[i]);
     }
 
     /** Takes another filter's coefficients, keeping this one's state. */
@@ -31,15 +33,14 @@ public:
 
     void reset() noexcept
     {
-        v1 = v2 = Lanes {};
+        v1 = v2 = Lanes();
     }
 
     Lanes processSample (Lanes in) noexcept
     {
         auto out = coefficients[0] * in + v1;
 
-        const auto magnitude = (Lanes) ((LaneBits) out & ~signBits);
-        out = (Lanes) ((LaneBits) out & (LaneBits) (magnitude > snapLimits));
+        out = simd::keepWhere (out, simd::abs (out) > Lanes (snapLimit));
 
         v1 = coefficients[1] * in - coefficients[3] * out + v2;
         v2 = coefficients[2] * in - coefficients[4] * out;
@@ -48,12 +49,8 @@ public:
     }
 
 private:
-    using LaneBits = int __attribute__ ((vector_size (4 * sizeof (int))));
-
     static constexpr float snapLimit = 1.0e-8f;
-    static constexpr Lanes snapLimits { snapLimit, snapLimit, snapLimit, snapLimit };
-    static constexpr LaneBits signBits { (int) 0x80000000u, (int) 0x80000000u, (int) 0x80000000u, (int) 0x80000000u };
 
-    Lanes coefficients[5] {};
-    Lanes v1 {}, v2 {};
+    Lanes coefficients[5];
+    Lanes v1, v2;
 };

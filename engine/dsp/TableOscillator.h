@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimdLanes.h"
+
 #include <array>
 #include <cstddef>
 
@@ -43,41 +45,37 @@ public:
     }
 
     /** Four values in vector lanes. */
-    using Quad = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using Quad = simd::Float4;
 
     /** Steps four oscillators together: lane k is what oscillators[k].getNextValue() returns. */
     static Quad getNextValues (std::array<TableOscillator, 4>& oscillators) noexcept
     {
-        using Doubles = double __attribute__ ((vector_size (2 * sizeof (double))));
-        using Floats = float __attribute__ ((vector_size (2 * sizeof (float))));
-        using Ints = int __attribute__ ((vector_size (2 * sizeof (int))));
+        using Doubles = simd::Double2;
 
         const auto* entries = oscillators[0].table;
-        Doubles phases[2] { { oscillators[0].phase, oscillators[1].phase }, { oscillators[2].phase, oscillators[3].phase } };
+        const Doubles phases[2] { { oscillators[0].phase, oscillators[1].phase }, { oscillators[2].phase, oscillators[3].phase } };
         const Doubles increments[2] { { oscillators[0].increment, oscillators[1].increment },
                                       { oscillators[2].increment, oscillators[3].increment } };
 
-        Ints k[2];
-        Floats fractions[2];
-        for (int pair = 0; pair < 2; ++pair)
-        {
-            k[pair] = __builtin_convertvector (phases[pair], Ints);
-            fractions[pair] = __builtin_convertvector (phases[pair] - __builtin_convertvector (k[pair], Doubles), Floats);
-        }
+        // Per pair: the entry below each phase (lanes 0 and 1) and the fraction above it.
+        const simd::Int4 k[2] { simd::truncate (phases[0]), simd::truncate (phases[1]) };
+        const Quad fractions[2] { simd::toFloat (phases[0] - simd::toDoubleLow (k[0])),
+                                  simd::toFloat (phases[1] - simd::toDoubleLow (k[1])) };
 
-        const Quad a { entries[k[0][0]], entries[k[0][1]], entries[k[1][0]], entries[k[1][1]] };
-        const Quad b { entries[k[0][0] + 1], entries[k[0][1] + 1], entries[k[1][0] + 1], entries[k[1][1] + 1] };
-        const Quad frac { fractions[0][0], fractions[0][1], fractions[1][0], fractions[1][1] };
+        const int k0 = k[0].get<0>(), k1 = k[0].get<1>(), k2 = k[1].get<0>(), k3 = k[1].get<1>();
+        const Quad a { entries[k0], entries[k1], entries[k2], entries[k3] };
+        const Quad b { entries[k0 + 1], entries[k1 + 1], entries[k2 + 1], entries[k3 + 1] };
+        const auto frac = Quad::shuffle<0, 1, 0, 1> (fractions[0], fractions[1]);
 
         // The step of getNextValue, lane by lane.
-        constexpr Doubles cycle { (double) tableSize, (double) tableSize };
+        const Doubles cycle ((double) tableSize);
         for (int pair = 0; pair < 2; ++pair)
         {
             auto next = phases[pair] + increments[pair];
-            next = next < 0.0 ? next + cycle : next;
-            next = next >= cycle ? next - cycle : next;
-            oscillators[(std::size_t) (2 * pair)].phase = next[0];
-            oscillators[(std::size_t) (2 * pair + 1)].phase = next[1];
+            next = simd::select (next < 0.0, next + cycle, next);
+            next = simd::select (next >= cycle, next - cycle, next);
+            oscillators[(std::size_t) (2 * pair)].phase = next.get<0>();
+            oscillators[(std::size_t) (2 * pair + 1)].phase = next.get<1>();
         }
 
         return a + (b - a) * frac;
