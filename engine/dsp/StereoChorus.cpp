@@ -115,9 +115,9 @@ inline __attribute__ ((always_inline)) StereoChorus::Taps StereoChorus::readTaps
     using Pair = float __attribute__ ((vector_size (2 * sizeof (float))));
     auto pairAt = [channel] (int index)
     {
-        Pair p;
-        std::memcpy (&p, channel + (unsigned) index, sizeof (p));
-        return p;
+        Pair pair;
+        std::memcpy (&pair, channel + (unsigned) index, sizeof (pair));
+        return pair;
     };
 
     const auto taps01 = __builtin_shufflevector (pairAt (i[0]), pairAt (i[1]), 0, 1, 2, 3);
