@@ -32,7 +32,7 @@ public:
 
 private:
     SharedNovuLookAndFeel novuLookAndFeel;
-    NovuAudioProcessor& novuProcessor;
+    [[maybe_unused]] NovuAudioProcessor& novuProcessor;
 
 public:
     MainComponent mainComponent;

@@ -119,8 +119,8 @@ void NovuAudioProcessor::prepareAudio (double newSampleRate, int maximumBlockSiz
     engine.prepare (sampleRate, maximumBlockSize);
     largestBlockSize = maximumBlockSize;
 
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
             preDelayTiming.takeHostTiming (*position);
 
     dryBuffer.setSize (ReverbEngine::numChannels, juce::jmax (1, maximumBlockSize), false, false, true);
@@ -157,8 +157,8 @@ void NovuAudioProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::M
 
     juce::Optional<juce::AudioPlayHead::PositionInfo> position;
 
-    if (auto* playHead = getPlayHead())
-        position = playHead->getPosition();
+    if (auto* hostPlayHead = getPlayHead())
+        position = hostPlayHead->getPosition();
 
     followTransport (position);
     updatePreDelay (position);

@@ -1,6 +1,8 @@
 // Test entry point: the framework's GUI runtime lives for the whole run, on the main thread,
 // as it does inside a host.
 
+#include "support/AssertionFailureLogger.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include <X11/Xlib.h>
@@ -20,6 +22,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     XSetErrorHandler (logXError);
+    novu::test::AssertionFailureLogger assertionFailures;
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

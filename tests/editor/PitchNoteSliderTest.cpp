@@ -163,7 +163,9 @@ TEST_F (PitchNoteSliderTest, ValueBoxCannotBeTypedInto)
     for (auto* child : shift->slider->getChildren())
     {
         if (auto* box = dynamic_cast<juce::Label*> (child))
+        {
             EXPECT_FALSE (box->isEditable());
+        }
     }
 }
 

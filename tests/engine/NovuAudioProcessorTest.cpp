@@ -183,7 +183,9 @@ TEST (NovuAudioProcessor, SteadyStateProcessingDoesNotAllocate)
             playHead.advance (blockSize);
 
             if (i > 0)
+            {
                 ASSERT_EQ (count.getNumAllocations(), 0u) << "block " << i << " of " << blockSize << " samples";
+            }
         }
     }
 }

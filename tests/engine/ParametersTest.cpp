@@ -187,7 +187,9 @@ TEST (Parameters, NamesRangesDefaultsAndLabelsOfTheParameterTable)
         EXPECT_EQ (dynamic_cast<juce::AudioParameterInt*> (p) != nullptr, c.kind == Steps);
 
         if (c.kind == Continuous)
+        {
             EXPECT_FLOAT_EQ (range.interval, 0.0f);
+        }
     }
 }
 

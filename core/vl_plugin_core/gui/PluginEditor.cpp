@@ -19,9 +19,9 @@ void PluginEditor::PluginEditorListener::componentMovedOrResized (juce::Componen
         editor->editorResized();
 }
 
-PluginEditor::PluginEditor (PluginProcessor& processor)
-    : juce::AudioProcessorEditor (processor),
-      pluginProcessor (processor)
+PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      pluginProcessor (processorToEdit)
 {
     moveDetector = std::make_unique<PluginMoveDetector> (*this);
     moveDetector->addListener (this);
@@ -40,7 +40,7 @@ PluginEditor::PluginEditor (PluginProcessor& processor)
     editorListener = std::make_unique<PluginEditorListener> (*this);
     addComponentListener (editorListener.get());
 
-    updateChecker = std::make_unique<UpdateChecker> (processor);
+    updateChecker = std::make_unique<UpdateChecker> (processorToEdit);
     updateChecker->addListener (this);
 
     changeLogComponent.onProceed = [this] { showChangeLog (false); };

@@ -35,7 +35,7 @@ public:
     const juce::String& getRelativePath() const noexcept { return relativePath; }
 
 private:
-    const PresetsManager& manager;
+    [[maybe_unused]] const PresetsManager& manager;
     std::array<juce::File, 3> folders;
     int rootIndex = noFolder;
     juce::String relativePath;

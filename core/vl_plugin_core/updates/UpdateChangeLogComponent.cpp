@@ -87,10 +87,10 @@ void UpdateChangeLogComponent::resized()
     auto buttonRow = area.removeFromBottom (rowHeight);
     area.removeFromBottom (gap);
 
-    auto& lookAndFeel = getLookAndFeel();
-    closeButton.setBounds (buttonRow.removeFromRight (lookAndFeel.getTextButtonWidthToFitText (closeButton, rowHeight)));
+    auto& buttonLookAndFeel = getLookAndFeel();
+    closeButton.setBounds (buttonRow.removeFromRight (buttonLookAndFeel.getTextButtonWidthToFitText (closeButton, rowHeight)));
     buttonRow.removeFromRight (rowHeight);
-    proceedButton.setBounds (buttonRow.removeFromRight (lookAndFeel.getTextButtonWidthToFitText (proceedButton, rowHeight)));
+    proceedButton.setBounds (buttonRow.removeFromRight (buttonLookAndFeel.getTextButtonWidthToFitText (proceedButton, rowHeight)));
 
     changeLogDisplay.textEditor.applyFontToAllText (juce::Font ((float) rowHeight * textHeightRatio));
     changeLogDisplay.setBounds (area);

@@ -137,5 +137,7 @@ TEST (ForegroundProcess, DesktopWithoutWindowManagerHasOwnProcessInFront)
     XCloseDisplay (display);
 
     if (! hasActiveWindow)
+    {
         EXPECT_FALSE (isAnotherProcessInFront());
+    }
 }

@@ -211,7 +211,9 @@ TEST (HostState, CurrentPresetReferenceRoundTrips)
         ASSERT_EQ (element->getTagName(), "lastPreset");
         EXPECT_EQ (element->hasAttribute ("root"), c.root != nullptr) << c.path;
         if (c.root != nullptr)
+        {
             EXPECT_EQ (element->getStringAttribute ("root"), c.root);
+        }
         EXPECT_EQ (element->getStringAttribute ("path"), c.path);
         EXPECT_EQ (element->getStringAttribute ("dirty"), "1");
 

@@ -440,7 +440,9 @@ TEST (DiffusionTank, ShortPathRingsAtMinusPointSevenWhateverTheDiffusion)
             EXPECT_NEAR (out[32 * (echo + 1)] / out[32 * echo], 0.7f, 0.002f) << "diffusion " << diffusion << ", echo " << echo;
 
         if (diffusion == 0.0f)
+        {
             EXPECT_NEAR (out[0], 0.5f * -0.7f, 1.0e-4f);
+        }
     }
 }
 
