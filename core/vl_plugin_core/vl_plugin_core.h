@@ -1,4 +1,7 @@
 /*******************************************************************************
+ The module format makes a version compulsory: it is this module's own, which no build step reads.
+ The product's name and version come from the plug-in target (processor/PluginIdentity.h).
+
  BEGIN_JUCE_MODULE_DECLARATION
 
   ID:                 vl_plugin_core
