@@ -55,6 +55,7 @@
 #include "controls/PluginToggleControl.h"
 #include "controls/DisplayTextComponent.h"
 
+#include "gui/EmbeddedFontFiles.h"
 #include "gui/EmbeddedFonts.h"
 #include "gui/LookAndFeel.h"
 #include "gui/DefaultLookAndFeelHolder.h"
