@@ -323,26 +323,26 @@ void MainComponent::resized()
     const auto width = getWidth();
     const auto height = getHeight();
 
-    const auto d = truncatedProduct (height, topMarginProportion);
+    const auto topMargin = truncatedProduct (height, topMarginProportion);
     juce::Rectangle<int> area (0, 0, width, height);
-    area.removeFromTop (d);
-    const auto top = area.getY();
-    const auto h1 = area.getHeight();
+    area.removeFromTop (topMargin);
+    const auto workTop = area.getY();
+    const auto workHeight = area.getHeight();
 
-    const auto g = truncatedProduct (width, faderWidthProportion);
-    auto rightColumn = area.removeFromRight ((int) (g * rightColumnFaderWidths));
-    const auto q = truncatedProduct (g, faderInsetProportion);
+    const auto faderWidth = truncatedProduct (width, faderWidthProportion);
+    auto rightColumn = area.removeFromRight ((int) (faderWidth * rightColumnFaderWidths));
+    const auto faderInset = truncatedProduct (faderWidth, faderInsetProportion);
 
     // The faders run the column's height less a bottom strip, lifted a little.
-    const auto faderY = top - d / 20;
-    const auto faderHeight = h1 - juce::jmin (d, h1);
+    const auto faderY = workTop - topMargin / 20;
+    const auto faderHeight = workHeight - juce::jmin (topMargin, workHeight);
 
     // Right column: dry and wet faders, their switches in the name rows, the lock between them.
-    rightColumn.removeFromLeft (q);
-    const auto dryStrip = rightColumn.removeFromLeft (g);
+    rightColumn.removeFromLeft (faderInset);
+    const auto dryStrip = rightColumn.removeFromLeft (faderWidth);
     drySlider.setBounds (dryStrip.getX(), faderY, dryStrip.getWidth(), faderHeight);
-    rightColumn.removeFromLeft (truncatedProduct (g, faderGapProportion));
-    const auto wetStrip = rightColumn.removeFromLeft (g);
+    rightColumn.removeFromLeft (truncatedProduct (faderWidth, faderGapProportion));
+    const auto wetStrip = rightColumn.removeFromLeft (faderWidth);
     wetSlider.setBounds (wetStrip.getX(), faderY, wetStrip.getWidth(), faderHeight);
 
     auto placeInNameRow = [this] (juce::Component& toggle, SliderControl& fader)
@@ -359,60 +359,64 @@ void MainComponent::resized()
                                  wetToggle->getY(), lockSize, wetToggle->getHeight());
 
     // Left column: the pre-delay faders (one shown at a time) and the sync switch under the value.
-    const auto leftColumn = area.removeFromLeft (truncatedProduct (g, leftColumnFaderWidths));
-    const auto p = leftColumn.getWidth();
-    const auto aw = area.getWidth();
-    const auto faderX = juce::jmin (q, p);
-    preDelayFreeSlider.setBounds (faderX, faderY, juce::jmin (g, p - faderX), faderHeight);
+    const auto leftColumn = area.removeFromLeft (truncatedProduct (faderWidth, leftColumnFaderWidths));
+    const auto leftColumnWidth = leftColumn.getWidth();
+    const auto workWidth = area.getWidth();
+    const auto faderX = juce::jmin (faderInset, leftColumnWidth);
+    preDelayFreeSlider.setBounds (faderX, faderY, juce::jmin (faderWidth, leftColumnWidth - faderX), faderHeight);
     preDelayNoteSlider.setBounds (preDelayFreeSlider.getBounds());
 
     {
         auto& fader = *preDelayFreeSlider.slider;
         const auto box = fader.getLookAndFeel().getSliderLayout (fader).textBoxBounds;
         const auto boxInPanel = getLocalArea (&preDelayFreeSlider, box);
-        const auto s = truncatedProduct (box.getHeight(), syncSwitchProportion);
+        const auto syncSize = truncatedProduct (box.getHeight(), syncSwitchProportion);
         const auto nameRowHeight = preDelayFreeSlider.nameLabel.getHeight();
-        syncToggle->setBounds (boxInPanel.getX() + (boxInPanel.getWidth() - s) / 2,
-                               boxInPanel.getY() + (boxInPanel.getHeight() - s) / 2 + nameRowHeight + s, s, s);
+        syncToggle->setBounds (boxInPanel.getX() + (boxInPanel.getWidth() - syncSize) / 2,
+                               boxInPanel.getY() + (boxInPanel.getHeight() - syncSize) / 2 + nameRowHeight + syncSize,
+                               syncSize, syncSize);
     }
 
     // Upper row: feedback with the freeze switch, the three shift knobs with their levels.
-    const auto topH = juce::jmin (truncatedProduct (h1, upperRowProportion), h1);
-    area.removeFromTop (topH);
-    const auto h2 = h1 - topH;
-    const auto ks = juce::jmin (truncatedProduct (aw, knobSizeProportion), topH);
-    const auto ty = top + (topH - ks) / 2;
-    const auto pad = ks / 6;
+    const auto upperRowHeight = juce::jmin (truncatedProduct (workHeight, upperRowProportion), workHeight);
+    area.removeFromTop (upperRowHeight);
+    const auto lowerRowHeight = workHeight - upperRowHeight;
+    const auto knobSize = juce::jmin (truncatedProduct (workWidth, knobSizeProportion), upperRowHeight);
+    const auto knobY = workTop + (upperRowHeight - knobSize) / 2;
+    const auto levelStripWidth = knobSize / 6;
 
     {
-        const auto w0 = juce::jmin (ks, aw);
-        const auto leftInset = juce::jmin (ks / 5, w0);
-        const auto rightInset = juce::jmin (pad, w0 - leftInset);
-        feedbackSlider.setBounds (p + leftInset, ty, w0 - leftInset - rightInset, ks);
+        const auto feedbackCellWidth = juce::jmin (knobSize, workWidth);
+        const auto leftInset = juce::jmin (knobSize / 5, feedbackCellWidth);
+        const auto rightInset = juce::jmin (levelStripWidth, feedbackCellWidth - leftInset);
+        feedbackSlider.setBounds (leftColumnWidth + leftInset, knobY, feedbackCellWidth - leftInset - rightInset,
+                                  knobSize);
 
-        const auto z = 2 * feedbackSlider.nameLabel.getHeight();
-        const auto knob = getLocalArea (&feedbackSlider, feedbackSlider.slider->getBounds());
-        freezeToggle->setBounds (feedbackSlider.getX() - z, knob.getY() + (knob.getHeight() - z) / 2, z, z);
+        const auto freezeSize = 2 * feedbackSlider.nameLabel.getHeight();
+        const auto feedbackKnob = getLocalArea (&feedbackSlider, feedbackSlider.slider->getBounds());
+        freezeToggle->setBounds (feedbackSlider.getX() - freezeSize,
+                                 feedbackKnob.getY() + (feedbackKnob.getHeight() - freezeSize) / 2, freezeSize, freezeSize);
 
-        const auto blockWidth = juce::jmin (3 * ks, aw - w0);
-        const auto x1 = p + w0 - pad / 4;
-        const auto w1 = juce::jmin (ks, blockWidth);
-        const auto w2 = juce::jmin (ks, blockWidth - w1);
-        const auto w3 = juce::jmin (ks, blockWidth - w1 - w2);
-        shift1Slider.setBounds (x1, ty, w1, ks);
-        shift2Slider.setBounds (x1 + w1, ty, w2, ks);
-        shift3Slider.setBounds (x1 + w1 + w2, ty, w3, ks);
+        const auto shiftBlockWidth = juce::jmin (3 * knobSize, workWidth - feedbackCellWidth);
+        const auto shiftBlockX = leftColumnWidth + feedbackCellWidth - levelStripWidth / 4;
+        const auto shift1Width = juce::jmin (knobSize, shiftBlockWidth);
+        const auto shift2Width = juce::jmin (knobSize, shiftBlockWidth - shift1Width);
+        const auto shift3Width = juce::jmin (knobSize, shiftBlockWidth - shift1Width - shift2Width);
+        shift1Slider.setBounds (shiftBlockX, knobY, shift1Width, knobSize);
+        shift2Slider.setBounds (shiftBlockX + shift1Width, knobY, shift2Width, knobSize);
+        shift3Slider.setBounds (shiftBlockX + shift1Width + shift2Width, knobY, shift3Width, knobSize);
     }
 
     {
-        const auto name = getLocalArea (&shift1Slider, shift1Slider.nameLabel.getBounds());
-        const auto r = juce::roundToInt ((float) name.getHeight() * reverseSwitchProportion);
-        const juce::Rectangle<int> first (name.getX() + (name.getWidth() - r) / 2,
-                                          name.getY() + (name.getHeight() - r) / 2 - juce::roundToInt ((float) r * reverseSwitchLift),
-                                          r, r);
-        const auto step = shift2Slider.getX() - shift1Slider.getX();
+        const auto nameRow = getLocalArea (&shift1Slider, shift1Slider.nameLabel.getBounds());
+        const auto reverseSize = juce::roundToInt ((float) nameRow.getHeight() * reverseSwitchProportion);
+        const auto reverseLift = juce::roundToInt ((float) reverseSize * reverseSwitchLift);
+        const juce::Rectangle<int> firstReverseBounds (nameRow.getX() + (nameRow.getWidth() - reverseSize) / 2,
+                                                       nameRow.getY() + (nameRow.getHeight() - reverseSize) / 2 - reverseLift,
+                                                       reverseSize, reverseSize);
+        const auto shiftSpacing = shift2Slider.getX() - shift1Slider.getX();
         for (size_t i = 0; i < reverseToggles.size(); ++i)
-            reverseToggles[i]->setBounds (first.translated ((int) i * step, 0));
+            reverseToggles[i]->setBounds (firstReverseBounds.translated ((int) i * shiftSpacing, 0));
     }
 
     {
@@ -421,33 +425,34 @@ void MainComponent::resized()
                                                                              { &shift3Slider, &shift3LevelSlider } };
         for (const auto& [knob, level] : knobsAndLevels)
         {
-            const auto faderWidth = juce::jmin (pad, knob->getWidth());
-            level->setBounds (knob->getRight() - faderWidth + pad / 4, ty + pad / 8, faderWidth,
-                              juce::jmax (0, ks - truncatedProduct (ks, levelFaderShortening)));
+            const auto levelWidth = juce::jmin (levelStripWidth, knob->getWidth());
+            level->setBounds (knob->getRight() - levelWidth + levelStripWidth / 4, knobY + levelStripWidth / 8,
+                              levelWidth, juce::jmax (0, knobSize - truncatedProduct (knobSize, levelFaderShortening)));
         }
     }
 
     // Lower row: the size and diffusion sliders under their labels, then four knobs.
-    const auto by = top + topH - (topH - ks) / 4;
-    juce::Rectangle<int> lowerRow (p, by, aw, h2);
-    auto sizeColumn = lowerRow.removeFromLeft (truncatedProduct (aw, sizeColumnProportion));
-    const auto sh = truncatedProduct (h2, sizeSliderHeightProportion);
+    const auto lowerRowY = workTop + upperRowHeight - (upperRowHeight - knobSize) / 4;
+    juce::Rectangle<int> lowerRow (leftColumnWidth, lowerRowY, workWidth, lowerRowHeight);
+    auto sizeColumn = lowerRow.removeFromLeft (truncatedProduct (workWidth, sizeColumnProportion));
+    const auto sizeSliderHeight = truncatedProduct (lowerRowHeight, sizeSliderHeightProportion);
 
-    sizeSlider.setBounds (sizeColumn.removeFromTop (sh));
-    sizeColumn.removeFromTop (sh / 2);
-    diffusionSlider.setBounds (sizeColumn.removeFromTop (sh));
+    sizeSlider.setBounds (sizeColumn.removeFromTop (sizeSliderHeight));
+    sizeColumn.removeFromTop (sizeSliderHeight / 2);
+    diffusionSlider.setBounds (sizeColumn.removeFromTop (sizeSliderHeight));
 
-    const auto lh = feedbackSlider.nameLabel.getHeight();
-    sizeLabel.setBounds (sizeSlider.getX(), sizeSlider.getY() - lh / 5, sizeSlider.getWidth(), lh);
-    diffusionLabel.setBounds (sizeSlider.getX(), diffusionSlider.getY() - lh / 5, sizeSlider.getWidth(), lh);
+    const auto labelHeight = feedbackSlider.nameLabel.getHeight();
+    sizeLabel.setBounds (sizeSlider.getX(), sizeSlider.getY() - labelHeight / 5, sizeSlider.getWidth(), labelHeight);
+    diffusionLabel.setBounds (sizeSlider.getX(), diffusionSlider.getY() - labelHeight / 5, sizeSlider.getWidth(),
+                              labelHeight);
 
-    const auto kw = truncatedProduct (lowerRow.getWidth(), knobStripProportion);
-    const auto kg = (int) ((float) kw / knobStripGapDivisor);
-    lowerRow.removeFromLeft (2 * kg);
+    const auto lowerKnobWidth = truncatedProduct (lowerRow.getWidth(), knobStripProportion);
+    const auto lowerKnobGap = (int) ((float) lowerKnobWidth / knobStripGapDivisor);
+    lowerRow.removeFromLeft (2 * lowerKnobGap);
     for (auto* knob : { &modSlider, &widthSlider, &lowCutSlider, &highCutSlider })
     {
-        knob->setBounds (lowerRow.removeFromLeft (kw));
-        lowerRow.removeFromLeft (kg);
+        knob->setBounds (lowerRow.removeFromLeft (lowerKnobWidth));
+        lowerRow.removeFromLeft (lowerKnobGap);
     }
 }
 

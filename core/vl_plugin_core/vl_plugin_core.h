@@ -1,4 +1,7 @@
 /*******************************************************************************
+ The module format makes a version compulsory: it is this module's own, which no build step reads.
+ The product's name and version come from the plug-in target (processor/PluginIdentity.h).
+
  BEGIN_JUCE_MODULE_DECLARATION
 
   ID:                 vl_plugin_core
@@ -52,6 +55,7 @@
 #include "controls/PluginToggleControl.h"
 #include "controls/DisplayTextComponent.h"
 
+#include "gui/EmbeddedFontFiles.h"
 #include "gui/EmbeddedFonts.h"
 #include "gui/LookAndFeel.h"
 #include "gui/DefaultLookAndFeelHolder.h"

@@ -40,7 +40,7 @@ TEST (NovuAudioProcessor, FixedAnswers)
     EXPECT_EQ (processor.getName(), "Novu");
     EXPECT_TRUE (std::isinf (processor.getTailLengthSeconds()));
     EXPECT_EQ (processor.getProductYear(), 2020);
-    EXPECT_EQ (processor.getVersionText(), "v1.0.4 - Undefined");
+    EXPECT_EQ (processor.getVersionText(), "v" JucePlugin_VersionString " - Undefined");
     EXPECT_TRUE (processor.getUpdateUrl().startsWith ("https://"));
     EXPECT_TRUE (processor.getUpdateUrl().endsWith ("/releaseNotes/novu"));
     EXPECT_TRUE (processor.getProductPageUrl().startsWith ("https://"));

@@ -3,7 +3,7 @@
 namespace vl::pluginCore
 {
 
-/** The interface's four typefaces, loaded once from the embedded font files.
+/** The interface's four typefaces, loaded once from the product's embedded font files.
 
     Shared through juce::SharedResourcePointer: the first look-and-feel that takes a share loads
     the typefaces, the last one to let go releases them.
@@ -11,7 +11,12 @@ namespace vl::pluginCore
 class EmbeddedFonts
 {
 public:
+    /** Loads the files the product supplies (getEmbeddedFontFiles). */
     EmbeddedFonts();
+
+    /** Loads the given files. A file that is empty or holds no font gives the framework's default
+        font in its place, so that text still shows. */
+    explicit EmbeddedFonts (const EmbeddedFontFiles& files);
 
     juce::Font regular;     // Barlow Regular
     juce::Font semiBold;    // Barlow SemiBold

@@ -223,7 +223,7 @@ TEST_F (EditorFixture, ResizesWithThePointerOnTheCornerAreRememberedInTheSetting
 
 TEST_F (EditorFixture, VersionCheckRunsOnceADayAgainstTheServer)
 {
-    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "winVersion:1.0.4;winReleaseDate:5"; return r; }());
+    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "winVersion:" JucePlugin_VersionString ";winReleaseDate:5"; return r; }());
     processor->updateUrl = server.getUrl();
 
     struct Case
@@ -392,7 +392,7 @@ TEST_F (EditorFixture, ProcessorCreatesAndInitialisesTheEditor)
 
 TEST_F (EditorFixture, StoredCheckTimesAtTheEndsOfTheRangeNeitherCrashNorCheckAtEveryOpening)
 {
-    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "winVersion:1.0.4;winReleaseDate:5"; return r; }());
+    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "winVersion:" JucePlugin_VersionString ";winReleaseDate:5"; return r; }());
     processor->updateUrl = server.getUrl();
     const auto now = juce::Time::currentTimeMillis();
 

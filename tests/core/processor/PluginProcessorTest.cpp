@@ -238,15 +238,16 @@ TEST (PluginProcessor, VersionTexts)
     {
         bool beta;
         int betaNumber;
-        const char* versionString;
-        const char* versionText;
+        juce::String versionString;
+        juce::String versionText;
     };
 
+    const juce::String version (JucePlugin_VersionString);
     const Case cases[] = {
-        { false, 0, "1.0.4", "Novu - Undefined \n\nversion 1.0.4  (Mar 26 2023)" },
-        { false, 2, "1.0.4", "Novu - Undefined \n\nversion 1.0.4  (Mar 26 2023)" },
-        { true, 0, "1.0.4 beta", "Novu - Undefined Beta \n\nversion 1.0.4 beta  (Mar 26 2023)" },
-        { true, 2, "1.0.4 beta 2", "Novu - Undefined Beta \n\nversion 1.0.4 beta 2  (Mar 26 2023)" },
+        { false, 0, version, "Novu - Undefined \n\nversion " + version + "  (Mar 26 2023)" },
+        { false, 2, version, "Novu - Undefined \n\nversion " + version + "  (Mar 26 2023)" },
+        { true, 0, version + " beta", "Novu - Undefined Beta \n\nversion " + version + " beta  (Mar 26 2023)" },
+        { true, 2, version + " beta 2", "Novu - Undefined Beta \n\nversion " + version + " beta 2  (Mar 26 2023)" },
     };
 
     novu::test::ScopedDataRoot dataRoot;
@@ -264,6 +265,6 @@ TEST (PluginProcessor, VersionTexts)
     processor->beta = false;
     processor->localisedStrings.setLanguage ("es");
     EXPECT_TRUE (processor->getVersionText().contains ("\n\nversi"));
-    EXPECT_TRUE (processor->getVersionText().contains (juce::String::fromUTF8 ("versión 1.0.4")));
+    EXPECT_TRUE (processor->getVersionText().contains (juce::String::fromUTF8 ("versión ") + version));
     processor->localisedStrings.setLanguage ("en");
 }

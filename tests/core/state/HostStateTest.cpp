@@ -96,7 +96,7 @@ TEST (HostState, TheStateDocumentAndTheBlobAddition)
 
     auto info = processor->createPresetInfoXml();
     EXPECT_EQ (info->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-               "<Novu company=\"Velmor\" version=\"1.0.4\"/>");
+               "<Novu company=\"Velmor\" version=\"" JucePlugin_VersionString "\"/>");
 }
 
 TEST (HostState, ARoundTripRestoresValuesSizeAndLocks)
