@@ -40,7 +40,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout NovuAudioProcessor::createPa
 
     const auto oneDecimal = makeFloatAttributes (1);
     const auto integer = makeFloatAttributes (0);
-    const juce::NormalisableRange<float> percent (0.0f, 100.0f);
+    const juce::NormalisableRange<float> percentRange (0.0f, 100.0f);
     const auto preDelayRange = skewedRange (0.0f, 500.0f, 100.0f);
 
     vl::pluginCore::ParamSpecialTextHelper<int> noteDivisionTexts ({ 0, 18 }, 0);
@@ -91,7 +91,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout NovuAudioProcessor::createPa
 
     auto addPercent = [&] (const juce::String& paramId, const juce::String& name, float defaultValue)
     {
-        params.push_back (std::make_unique<Float> (id (paramId), name, percent, defaultValue,
+        params.push_back (std::make_unique<Float> (id (paramId), name, percentRange, defaultValue,
                                                    juce::AudioParameterFloatAttributes (integer).withLabel (" %")));
     };
 

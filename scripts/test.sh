@@ -33,16 +33,23 @@ build/bench/NovuBench --benchmark_min_time=0.01 >/dev/null
 echo "benchmark ran"
 stage_done "benchmark"
 
+# The audio path's plain scalar form of its vector lanes must give what the vector form gives: the
+# DSP tests (the stored engine render among them) run against it too.
+NOVU_BUILD_DIR=build-scalar NOVU_BUILD_TARGETS=NovuDspTests \
+    bash scripts/build.sh -DNOVU_SCALAR_DSP=ON -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=OFF
+build-scalar/tests/NovuDspTests
+stage_done "scalar DSP build and tests"
+
 # The Windows x64 VST3, cross-built, and its hosted tests under Wine; they compare their render
 # with the reference that the Linux hosted tests above wrote.
 bash scripts/test-windows.sh
 stage_done "Windows build and tests"
 
-# Sanitizer builds: only the two test executables (and the plug-in they load), optimised lightly
+# Sanitizer builds: only the test executables (and the plug-in they load), optimised lightly
 # with line tables so that reports name files and lines. The long robustness tests scale their
 # work down (NOVU_TEST_WORKLOAD) because instrumented code runs several times slower.
 sanitized_build() {
-    NOVU_BUILD_DIR="$1" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="NovuTests NovuHostTests" \
+    NOVU_BUILD_DIR="$1" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="$3" \
         bash scripts/build.sh -DNOVU_SANITIZE="$2" -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=OFF \
             "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 }
@@ -50,7 +57,7 @@ sanitized_build() {
 suppressions="$PWD/tests/sanitizers"
 export NOVU_TEST_WORKLOAD=0.1
 
-sanitized_build build-asan address
+sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests"
 stage_done "ASan+UBSan build"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
@@ -60,7 +67,7 @@ stage_done "ASan+UBSan tests"
 
 # The DSP classes' own tests run on one thread, so the race detector's build leaves them out; the
 # hosted tests drive the same code from the host's threads.
-sanitized_build build-tsan thread
+sanitized_build build-tsan thread "NovuTests NovuHostTests"
 stage_done "TSan build"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0" \
     run_tests build-tsan
