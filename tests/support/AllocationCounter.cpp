@@ -185,6 +185,12 @@ void* operator new[] (std::size_t size, std::align_val_t alignment, const std::n
     try { return allocateAligned (size, alignment); } catch (...) { return nullptr; }
 }
 
+// Clang declares the sized releases only with -fsized-deallocation; they replace the library's all
+// the same.
+#if defined(__clang__)
+ #pragma clang diagnostic ignored "-Wmissing-prototypes"
+#endif
+
 void operator delete (void* block) noexcept { release (block); }
 void operator delete[] (void* block) noexcept { release (block); }
 void operator delete (void* block, std::size_t) noexcept { release (block); }

@@ -359,7 +359,7 @@ TEST (HostState, BadBlobsChangeNothing)
         { "four bytes", juce::MemoryBlock (good.getData(), 4) },
         { "header only", juce::MemoryBlock (good.getData(), 8) },
         { "cut inside the text", juce::MemoryBlock (good.getData(), 30) },
-        { "wrong magic", withHeader (0x12345678, validText.getNumBytesAsUTF8(), validText) },
+        { "wrong magic", withHeader (0x12345678, (juce::int32) validText.getNumBytesAsUTF8(), validText) },
         { "zero length", withHeader (0x21324356, 0, validText) },
         { "negative length", withHeader (0x21324356, -5, validText) },
         { "oversized length, cut text", withHeader (0x21324356, 0x7fffffff, validText.substring (0, 20)) },
