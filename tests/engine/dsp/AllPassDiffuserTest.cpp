@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace allPassDiffuserTest
+{
 namespace
 {
 /** The delays a stage should have for a walk value: base × scale × size × (1 - value × depth),
@@ -66,3 +68,4 @@ TEST (AllPassDiffuser, DelaysFollowTheWalksSampleBySample)
         }
     }
 }
+} // namespace allPassDiffuserTest

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace allPassFilterTest
+{
 using namespace signalMeasures;
 
 namespace
@@ -146,3 +148,4 @@ TEST (AllPassFilter, BothDelaysAtOnceMatchOneAtATime)
         }
     }
 }
+} // namespace allPassFilterTest

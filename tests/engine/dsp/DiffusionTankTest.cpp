@@ -5,6 +5,8 @@
 
 #include <numeric>
 
+namespace diffusionTankTest
+{
 using namespace signalMeasures;
 
 namespace
@@ -500,3 +502,4 @@ TEST (DiffusionTank, NarrowerWidthAddsTheOtherChannel)
         }
     }
 }
+} // namespace diffusionTankTest

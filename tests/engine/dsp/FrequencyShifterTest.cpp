@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace frequencyShifterTest
+{
 namespace
 {
 constexpr int fftOrder = 16;
@@ -208,3 +210,4 @@ TEST (FrequencyShifter, OutputLowPassSitsAHundredHertzBelowHalfTheRate)
         EXPECT_NEAR (magnitudeDb (10000.0), 0.0, 0.1) << c.rate;
     }
 }
+} // namespace frequencyShifterTest

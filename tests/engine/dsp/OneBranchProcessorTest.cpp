@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace oneBranchProcessorTest
+{
 namespace
 {
 constexpr double testRate = 48000.0;
@@ -192,3 +194,4 @@ TEST (OneBranchProcessor, CompressorLetsGoWithinAHundredMilliseconds)
     EXPECT_GE (recoveryMs, 22.0);
     EXPECT_LE (recoveryMs, 36.0);
 }
+} // namespace oneBranchProcessorTest

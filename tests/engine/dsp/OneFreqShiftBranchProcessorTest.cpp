@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace oneFreqShiftBranchProcessorTest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -121,3 +123,4 @@ TEST (OneFreqShiftBranchProcessor, ResetClearsTheLoopAndTails)
         branch.setShift (150.0f, false);
     }, sampleRate);
 }
+} // namespace oneFreqShiftBranchProcessorTest

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace onePitchBranchProcessorTest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -104,3 +106,4 @@ TEST (OnePitchBranchProcessor, ResetClearsTheLoopAndTails)
         branch.setShift (12.0f, false);
     }, sampleRate);
 }
+} // namespace onePitchBranchProcessorTest

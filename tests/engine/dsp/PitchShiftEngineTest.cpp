@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace pitchShiftEngineTest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -329,3 +331,4 @@ TEST (PitchShiftEngine, RandomStartLagsFollowOneDrawPerSample)
         }
     }
 }
+} // namespace pitchShiftEngineTest

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace preDelayLineTest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -195,3 +197,4 @@ TEST (PreDelayLine, SteadyFractionalDelaysSplitAnImpulseBetweenTwoSamples)
         }
     }
 }
+} // namespace preDelayLineTest

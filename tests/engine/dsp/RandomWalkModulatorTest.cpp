@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace randomWalkModulatorTest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -171,3 +173,4 @@ TEST (RandomWalkModulator, StretchesOfValuesMatchSingleSteps)
         ASSERT_EQ (actual, expected) << "frequency " << c.frequency;
     }
 }
+} // namespace randomWalkModulatorTest

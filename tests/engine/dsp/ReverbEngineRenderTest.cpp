@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace reverbEngineRenderTest
+{
 // A long render of the whole engine, compared with one stored in the fixtures: any change to the
 // arithmetic of the audio path (a reordered sum, a changed coefficient, a lost lane) shows here,
 // while a rewrite that keeps the arithmetic passes. The script exercises what moves: every
@@ -290,3 +292,4 @@ TEST (ReverbEngineRender, MatchesTheStoredRenderThroughAutomationFreezeResetAndO
         }
     }
 }
+} // namespace reverbEngineRenderTest

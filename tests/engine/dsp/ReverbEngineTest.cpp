@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iostream>
 
+namespace reverbEngineTest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -281,3 +283,4 @@ TEST (ReverbEngine, PreDelayLinesKeepRecordingWhileFrozen)
             EXPECT_EQ (peakMagnitudeOf (out), 0.0f) << "thawed after " << c.thawBlock << " blocks";
     }
 }
+} // namespace reverbEngineTest

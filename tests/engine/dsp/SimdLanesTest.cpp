@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace simdLanesTest
+{
 // The lane types must behave as C++ arithmetic does on each lane, in both of their forms (the
 // vector one and the scalar one that NOVU_SCALAR_DSP selects): the audio path relies on these
 // rules for its rounding of delays, its NaN guards and its channel shuffles.
@@ -133,3 +135,4 @@ TEST (SimdLanes, IntLanesWrapIndicesIntoACircle)
     EXPECT_EQ (lanesOf (positions > 0), (std::array<int, 4> { 0, 0, -1, -1 }));
     EXPECT_EQ (lanesOf (~(positions > 0) | Int4 (1)), (std::array<int, 4> { -1, -1, 1, 1 }));
 }
+} // namespace simdLanesTest

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iostream>
 
+namespace stereoChorusTest
+{
 using namespace signalMeasures;
 
 namespace
@@ -333,3 +335,4 @@ TEST (StereoChorus, ShelfTurnsOverAt1600Hz)
     std::cout << "chorus shelf: half its cut (in dB) at " << low << " Hz\n";
     EXPECT_NEAR (low, 1600.0, 16.0);
 }
+} // namespace stereoChorusTest

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace tableOscillatorTest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -121,3 +123,4 @@ TEST (TableOscillator, AbsurdFrequenciesStayBounded)
             ASSERT_TRUE (std::abs (v) <= 1.0f) << hz;
     }
 }
+} // namespace tableOscillatorTest
