@@ -9,6 +9,7 @@
 #include "support/MessageLoop.h"
 #include "support/PeerMouse.h"
 #include "support/ScopedDataRoot.h"
+#include "support/TestWorkload.h"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +305,9 @@ TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNoth
     }
 
     novu::test::AllocationCounter::ScopedCount count;
-    for (int i = 0; i < 200; ++i)
+    // The sanitizer runs open fewer (their leak checker sees every block left at exit anyway).
+    const int openings = novu::test::TestWorkload::scale (200, 20);
+    for (int i = 0; i < openings; ++i)
     {
         auto editor = openEditor();
         ASSERT_NE (editor, nullptr);
@@ -317,8 +320,8 @@ TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNoth
     // Let the messages the editors posted arrive (and release what they hold).
     novu::test::runMessageLoop (100);
     const auto live = (std::int64_t) count.getNumAllocations() - (std::int64_t) count.getNumDeallocations();
-    // Fewer blocks live than editors were opened: none of them left anything behind.
-    EXPECT_LT (live, 100) << count.getNumAllocations() << " allocations, " << count.getNumDeallocations() << " releases";
+    // Fewer blocks live than half the editors opened: none of them left anything behind.
+    EXPECT_LT (live, openings / 2) << count.getNumAllocations() << " allocations, " << count.getNumDeallocations() << " releases";
 
     // The processor still works: its parameters move, its audio comes out finite.
     processor.parameters.getParameter ("freeze")->setValueNotifyingHost (1.0f);

@@ -4,6 +4,7 @@
 #include "support/HostedNovu.h"
 #include "support/HostedNovuSession.h"
 #include "support/MessageLoop.h"
+#include "support/TestWorkload.h"
 #include "support/WindowEvents.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,9 @@ TEST (HostedEditor, OpeningAndClosingTwoHundredTimesLeavesThePluginWorking)
 
     runMessageLoopFor (100);
     const auto heapBefore = heapBytesInUse();
-    for (int i = 0; i < 200; ++i)
+    // The sanitizer runs open fewer (their leak checker sees every block left at exit anyway).
+    const int openings = novu::test::TestWorkload::scale (200, 20);
+    for (int i = 0; i < openings; ++i)
     {
         // Every tenth opening is shown in a window; the others are created and deleted at once, as
         // hosts do while scanning or restoring a session.
