@@ -41,10 +41,9 @@ stage_done "Windows build and tests"
 
 # Sanitizer builds: only the test executables (and the plug-in they load), optimised lightly
 # with line tables so that reports name files and lines. The long robustness tests scale their
-# work down (NOVU_TEST_WORKLOAD) because instrumented code runs several times slower. Clang builds
-# them, GCC the others, so both compilers pass every test; Clang also builds them much faster.
+# work down (NOVU_TEST_WORKLOAD) because instrumented code runs several times slower.
 sanitized_build() {
-    CC=clang CXX=clang++ NOVU_BUILD_DIR="$1" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="$3" \
+    NOVU_BUILD_DIR="$1" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="$3" \
         bash scripts/build.sh -DNOVU_SANITIZE="$2" -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=OFF \
             "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 }
@@ -52,7 +51,10 @@ sanitized_build() {
 suppressions="$PWD/tests/sanitizers"
 export NOVU_TEST_WORKLOAD=0.1
 
-sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests"
+# Clang builds this one and GCC the others, so both compilers pass every test; Clang builds and runs
+# it much faster. (Clang's race-detector runtime is static and brings allocation functions of its
+# own, which clash with the tests' counting ones; GCC's is shared, so the race detector stays GCC's.)
+CC=clang CXX=clang++ sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests"
 stage_done "ASan+UBSan build"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
