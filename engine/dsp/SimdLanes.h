@@ -199,6 +199,16 @@ inline std::int32_t truncated (double x) noexcept
 {
     return (x > -2147483649.0 && x < 2147483648.0) ? (std::int32_t) x : INT32_MIN;
 }
+
+/** op applied lane by lane to two sets of four lanes. */
+template <typename Lanes, typename Op>
+Lanes map (Lanes a, Lanes b, Op op) noexcept
+{
+    Lanes r;
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = op (a.v[i], b.v[i]);
+    return r;
+}
 } // namespace detail
 
 struct Int4
@@ -216,27 +226,18 @@ struct Int4
         return v[lane];
     }
 
-    template <typename Op>
-    static Int4 map (Int4 a, Int4 b, Op op) noexcept
-    {
-        Int4 r;
-        for (int i = 0; i < 4; ++i)
-            r.v[i] = op (a.v[i], b.v[i]);
-        return r;
-    }
-
     // Wrapping arithmetic, as the vector form's.
-    friend Int4 operator+ (Int4 a, Int4 b) noexcept  { return map (a, b, [] (std::int32_t x, std::int32_t y) { return (std::int32_t) ((std::uint32_t) x + (std::uint32_t) y); }); }
-    friend Int4 operator- (Int4 a, Int4 b) noexcept  { return map (a, b, [] (std::int32_t x, std::int32_t y) { return (std::int32_t) ((std::uint32_t) x - (std::uint32_t) y); }); }
-    friend Int4 operator& (Int4 a, Int4 b) noexcept  { return map (a, b, [] (std::int32_t x, std::int32_t y) { return x & y; }); }
-    friend Int4 operator| (Int4 a, Int4 b) noexcept  { return map (a, b, [] (std::int32_t x, std::int32_t y) { return x | y; }); }
-    friend Int4 operator~ (Int4 a) noexcept          { return map (a, a, [] (std::int32_t x, std::int32_t) { return ~x; }); }
+    friend Int4 operator+ (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return (std::int32_t) ((std::uint32_t) x + (std::uint32_t) y); }); }
+    friend Int4 operator- (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return (std::int32_t) ((std::uint32_t) x - (std::uint32_t) y); }); }
+    friend Int4 operator& (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return x & y; }); }
+    friend Int4 operator| (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return x | y; }); }
+    friend Int4 operator~ (Int4 a) noexcept          { return detail::map (a, a, [] (std::int32_t x, std::int32_t) { return ~x; }); }
     Int4& operator+= (Int4 b) noexcept               { return *this = *this + b; }
     Int4& operator-= (Int4 b) noexcept               { return *this = *this - b; }
 
-    friend Int4 operator< (Int4 a, Int4 b) noexcept  { return map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x < y); }); }
-    friend Int4 operator> (Int4 a, Int4 b) noexcept  { return map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x > y); }); }
-    friend Int4 operator>= (Int4 a, Int4 b) noexcept { return map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x >= y); }); }
+    friend Int4 operator< (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x < y); }); }
+    friend Int4 operator> (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x > y); }); }
+    friend Int4 operator>= (Int4 a, Int4 b) noexcept { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x >= y); }); }
 };
 
 struct Float4
@@ -269,15 +270,6 @@ struct Float4
     }
 
     template <typename Op>
-    static Float4 map (Float4 a, Float4 b, Op op) noexcept
-    {
-        Float4 r;
-        for (int i = 0; i < 4; ++i)
-            r.v[i] = op (a.v[i], b.v[i]);
-        return r;
-    }
-
-    template <typename Op>
     static Int4 compare (Float4 a, Float4 b, Op op) noexcept
     {
         Int4 r;
@@ -286,11 +278,11 @@ struct Float4
         return r;
     }
 
-    friend Float4 operator+ (Float4 a, Float4 b) noexcept  { return map (a, b, [] (float x, float y) { return x + y; }); }
-    friend Float4 operator- (Float4 a, Float4 b) noexcept  { return map (a, b, [] (float x, float y) { return x - y; }); }
-    friend Float4 operator* (Float4 a, Float4 b) noexcept  { return map (a, b, [] (float x, float y) { return x * y; }); }
-    friend Float4 operator/ (Float4 a, Float4 b) noexcept  { return map (a, b, [] (float x, float y) { return x / y; }); }
-    friend Float4 operator- (Float4 a) noexcept            { return map (a, a, [] (float x, float) { return -x; }); }
+    friend Float4 operator+ (Float4 a, Float4 b) noexcept  { return detail::map (a, b, [] (float x, float y) { return x + y; }); }
+    friend Float4 operator- (Float4 a, Float4 b) noexcept  { return detail::map (a, b, [] (float x, float y) { return x - y; }); }
+    friend Float4 operator* (Float4 a, Float4 b) noexcept  { return detail::map (a, b, [] (float x, float y) { return x * y; }); }
+    friend Float4 operator/ (Float4 a, Float4 b) noexcept  { return detail::map (a, b, [] (float x, float y) { return x / y; }); }
+    friend Float4 operator- (Float4 a) noexcept            { return detail::map (a, a, [] (float x, float) { return -x; }); }
     Float4& operator+= (Float4 b) noexcept                 { return *this = *this + b; }
     Float4& operator-= (Float4 b) noexcept                 { return *this = *this - b; }
     Float4& operator*= (Float4 b) noexcept                 { return *this = *this * b; }
