@@ -280,28 +280,29 @@ TEST (UpdateChecker, StopDuringStartWaitMakesNoRequestAndCallsNoListener)
     EXPECT_TRUE (server.getRequestedPaths().isEmpty());
 }
 
-TEST (UpdateChecker, StopAbortsARequestThatNeverFinishes)
+TEST (UpdateChecker, StopEndsARequestThatNeverFinishesAndReportsNothing)
 {
-    // The server would keep the request open for a minute; the stop must not wait for it.
-    HangingRequest request (LoopbackHttpServer::Behaviour::trickle);
-    request.startAndWaitUntilTheServerHasIt();
+    struct Case
+    {
+        const char* server;
+        LoopbackHttpServer::Behaviour behaviour;
+    } cases[] = {
+        { "keeps the request open for a minute", LoopbackHttpServer::Behaviour::trickle },
+        { "sends the reply's body a few bytes at a time, for as long as it lives", LoopbackHttpServer::Behaviour::trickleBody },
+    };
 
-    EXPECT_TRUE (request.checker.stopThread (hangCeilingMs));
-    request.checker.handleUpdateNowIfNeeded();
-    EXPECT_EQ (request.listener.changeLogs, 0);
-    EXPECT_EQ (request.checker.getChangeLog(), juce::String());
-}
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.server);
+        HangingRequest request (c.behaviour);
+        request.startAndWaitUntilTheServerHasIt();
 
-TEST (UpdateChecker, StopWhileTheReplyTricklesInEndsTheRequestAndReportsNothing)
-{
-    // The reply's body arrives a few bytes at a time, for as long as the server lives.
-    HangingRequest request (LoopbackHttpServer::Behaviour::trickleBody);
-    request.startAndWaitUntilTheServerHasIt();
-
-    EXPECT_TRUE (request.checker.stopThread (hangCeilingMs));
-    request.checker.handleUpdateNowIfNeeded();
-    EXPECT_EQ (request.listener.changeLogs, 0);
-    EXPECT_EQ (request.checker.getChangeLog(), juce::String());
+        // The stop must not wait for the server.
+        EXPECT_TRUE (request.checker.stopThread (hangCeilingMs));
+        request.checker.handleUpdateNowIfNeeded();
+        EXPECT_EQ (request.listener.changeLogs, 0);
+        EXPECT_EQ (request.checker.getChangeLog(), juce::String());
+    }
 }
 
 TEST (UpdateChecker, ReplyThatNeverEndsIsGivenUpByItself)
