@@ -31,17 +31,8 @@ void PresetsManager::setDirty (bool isDirty)
     if (dirty.exchange (isDirty) == isDirty)
         return;
 
-    // The listeners are editor components: only the message thread may call them, and only it
-    // adds and removes them.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        tellListenersDirtyChanged (isDirty);
-    }
-    else
-    {
-        dirtyChangePending = true;
-        triggerAsyncUpdate();
-    }
+    tellOnTheMessageThread ([this, isDirty] { tellListenersDirtyChanged (isDirty); },
+                            [this] { dirtyChangePending = true; });
 }
 
 void PresetsManager::restoreCurrentPreset (const juce::File& preset)
@@ -50,16 +41,8 @@ void PresetsManager::restoreCurrentPreset (const juce::File& preset)
         return;
 
     currentPreset = preset;
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        tellListenersCurrentPresetChanged();
-    }
-    else
-    {
-        currentPresetChangePending = true;
-        triggerAsyncUpdate();
-    }
+    tellOnTheMessageThread ([this] { tellListenersCurrentPresetChanged(); },
+                            [this] { currentPresetChangePending = true; });
 }
 
 void PresetsManager::handleAsyncUpdate()
@@ -114,20 +97,12 @@ void PresetsManager::loadPreset (const juce::File& preset)
     currentPreset = preset;
     processor.restoreStateFromXml (*xml);
     setDirty (false);
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        tellListenersLoaded (preset);
-    }
-    else
-    {
-        {
-            const juce::ScopedLock sl (pendingLoadsLock);
-            pendingLoads.add (preset);
-        }
-
-        triggerAsyncUpdate();
-    }
+    tellOnTheMessageThread ([this, &preset] { tellListenersLoaded (preset); },
+                            [this, &preset]
+                            {
+                                const juce::ScopedLock sl (pendingLoadsLock);
+                                pendingLoads.add (preset);
+                            });
 }
 
 void PresetsManager::savePreset (const juce::File& preset, bool reload)

@@ -103,6 +103,23 @@ private:
     void tellListenersLoaded (const juce::File& preset);
     void tellListenersCurrentPresetChanged();
 
+    /** The listeners are editor components: only the message thread may call them, and only it
+        adds and removes them. On the message thread tellNow runs at once; on any other,
+        markPending notes the news for the next asynchronous update to pass on. */
+    template <typename TellNow, typename MarkPending>
+    void tellOnTheMessageThread (TellNow&& tellNow, MarkPending&& markPending)
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+        {
+            tellNow();
+        }
+        else
+        {
+            markPending();
+            triggerAsyncUpdate();
+        }
+    }
+
     // What happened on another thread, for the next asynchronous update to pass on.
     std::atomic<bool> dirtyChangePending { false }, currentPresetChangePending { false };
     juce::CriticalSection pendingLoadsLock;
