@@ -12,6 +12,16 @@ started=$SECONDS
 
 NOVU_WINDOWS_TARGETS="Novu_VST3 NovuWindowsTests" bash scripts/build-windows.sh
 
+# The deliverable must load on a bare Windows: its DLL may import the system's DLLs only, none of
+# MinGW's runtime or of the image libraries.
+dll="$build_dir/targets/Novu_artefacts/Release/VST3/Novu.vst3/Contents/x86_64-win/Novu.vst3"
+imports="$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n 's/^[[:space:]]*DLL Name: //p')"
+echo "Novu.vst3 imports:" $imports
+if grep -Eiq '^lib|mingw|pthread|^zlib' <<< "$imports"; then
+    echo "Novu.vst3 needs a DLL that Windows does not have" >&2
+    exit 1
+fi
+
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 export WINEPREFIX="$PWD/$build_dir/wine-prefix"
