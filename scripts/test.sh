@@ -43,16 +43,21 @@ stage_done "Windows build and tests"
 # with line tables so that reports name files and lines. The long robustness tests scale their
 # work down (NOVU_TEST_WORKLOAD) because instrumented code runs several times slower. Clang builds
 # them, GCC the others, so both compilers pass every test; Clang also builds them much faster.
+# Further configure arguments follow the targets.
 sanitized_build() {
-    CC=clang CXX=clang++ NOVU_BUILD_DIR="$1" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="$3" \
-        bash scripts/build.sh -DNOVU_SANITIZE="$2" -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=OFF \
-            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+    local dir="$1" sanitizer="$2" targets="$3"
+    shift 3
+    CC=clang CXX=clang++ NOVU_BUILD_DIR="$dir" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="$targets" \
+        bash scripts/build.sh -DNOVU_SANITIZE="$sanitizer" -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=OFF \
+            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "$@"
 }
 
 suppressions="$PWD/tests/sanitizers"
 export NOVU_TEST_WORKLOAD=0.1
 
-sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests"
+# The address sanitizer's build also turns on the framework's assertions and leak detector
+# (cmake/Assertions.cmake): an assertion that fires fails the test that hit it.
+sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests" -DNOVU_ASSERTIONS=ON
 stage_done "ASan+UBSan build"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
