@@ -3,137 +3,137 @@ namespace vl::pluginCore
 
 namespace
 {
-    // The framework's marker at the start of a state written by copyXmlToBinary.
-    constexpr juce::uint32 hostStateXmlMarker = 0x21324356;
+// The framework's marker at the start of a state written by copyXmlToBinary.
+constexpr juce::uint32 hostStateXmlMarker = 0x21324356;
 
-    /** The characters the framework's parser reads as part of a name. */
-    bool isNameCharacter (juce::juce_wchar c) noexcept
+/** The characters the framework's parser reads as part of a name. */
+bool isNameCharacter (juce::juce_wchar c) noexcept
+{
+    if (c < 0x80)
+        return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+
+    return c >= 0xa0 && juce::CharacterFunctions::isLetterOrDigit (c);
+}
+
+/** Moves past the next occurrence of the token; false when there is none. */
+bool skipPast (juce::String::CharPointerType& p, const char* token)
+{
+    const auto index = p.indexOf (juce::CharPointer_ASCII (token));
+
+    if (index < 0)
+        return false;
+
+    p += index + (int) std::strlen (token);
+    return true;
+}
+
+/** Reads the name at p (possibly empty) and moves past it. */
+juce::String readName (juce::String::CharPointerType& p)
+{
+    const auto start = p;
+
+    while (isNameCharacter (*p))
+        ++p;
+
+    return { start, p };
+}
+
+/** Walks the markup the way the framework's parser splits it and checks every tag and attribute
+    name it would make an element or attribute of. Whatever the parser would stop at ends the walk:
+    the rest is never read. */
+bool namesAreValid (juce::String::CharPointerType p)
+{
+    for (;;)
     {
-        if (c < 0x80)
-            return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+        if (! skipPast (p, "<"))
+            return true;
 
-        return c >= 0xa0 && juce::CharacterFunctions::isLetterOrDigit (c);
-    }
+        if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)
+        {
+            if (! skipPast (p, "-->"))
+                return true;
+            continue;
+        }
 
-    /** Moves past the next occurrence of the token; false when there is none. */
-    bool skipPast (juce::String::CharPointerType& p, const char* token)
-    {
-        const auto index = p.indexOf (juce::CharPointer_ASCII (token));
+        if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
+        {
+            if (! skipPast (p, "]]>"))
+                return true;
+            continue;
+        }
 
-        if (index < 0)
+        if (*p == '?')
+        {
+            if (! skipPast (p, "?>"))
+                return true;
+            continue;
+        }
+
+        if (*p == '!' || *p == '/')
+        {
+            if (! skipPast (p, ">"))
+                return true;
+            continue;
+        }
+
+        p.incrementToEndOfWhitespace();
+        const auto tagName = readName (p);
+
+        if (tagName.isEmpty())
+            continue;
+
+        if (! juce::XmlElement::isValidXmlName (tagName))
             return false;
 
-        p += index + (int) std::strlen (token);
-        return true;
-    }
-
-    /** Reads the name at p (possibly empty) and moves past it. */
-    juce::String readName (juce::String::CharPointerType& p)
-    {
-        const auto start = p;
-
-        while (isNameCharacter (*p))
-            ++p;
-
-        return { start, p };
-    }
-
-    /** Walks the markup the way the framework's parser splits it and checks every tag and attribute
-        name it would make an element or attribute of. Whatever the parser would stop at ends the
-        walk: the rest is never read. */
-    bool namesAreValid (juce::String::CharPointerType p)
-    {
         for (;;)
         {
-            if (! skipPast (p, "<"))
-                return true;
-
-            if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)
-            {
-                if (! skipPast (p, "-->"))
-                    return true;
-                continue;
-            }
-
-            if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
-            {
-                if (! skipPast (p, "]]>"))
-                    return true;
-                continue;
-            }
-
-            if (*p == '?')
-            {
-                if (! skipPast (p, "?>"))
-                    return true;
-                continue;
-            }
-
-            if (*p == '!' || *p == '/')
-            {
-                if (! skipPast (p, ">"))
-                    return true;
-                continue;
-            }
-
             p.incrementToEndOfWhitespace();
-            const auto tagName = readName (p);
 
-            if (tagName.isEmpty())
-                continue;
+            if (! isNameCharacter (*p))
+                break;
 
-            if (! juce::XmlElement::isValidXmlName (tagName))
+            if (! juce::XmlElement::isValidXmlName (readName (p)))
                 return false;
 
-            for (;;)
-            {
-                p.incrementToEndOfWhitespace();
+            p.incrementToEndOfWhitespace();
 
-                if (! isNameCharacter (*p))
-                    break;
+            if (*p != '=')
+                break;
 
-                if (! juce::XmlElement::isValidXmlName (readName (p)))
-                    return false;
+            ++p;
+            p.incrementToEndOfWhitespace();
+            const auto quote = *p;
 
-                p.incrementToEndOfWhitespace();
+            if (quote != '"' && quote != '\'')
+                break;
 
-                if (*p != '=')
-                    break;
+            ++p;
+            const auto closing = p.indexOf (quote);
 
-                ++p;
-                p.incrementToEndOfWhitespace();
-                const auto quote = *p;
+            if (closing < 0)
+                return true;
 
-                if (quote != '"' && quote != '\'')
-                    break;
-
-                ++p;
-                const auto closing = p.indexOf (quote);
-
-                if (closing < 0)
-                    return true;
-
-                p += closing + 1;
-            }
+            p += closing + 1;
         }
     }
+}
 
-    juce::ValueTree treeOfElements (const juce::XmlElement& xml)
-    {
-        juce::NamedValueSet properties;
-        properties.setFromXmlAttributes (xml);
+juce::ValueTree treeOfElements (const juce::XmlElement& xml)
+{
+    juce::NamedValueSet properties;
+    properties.setFromXmlAttributes (xml);
 
-        juce::ValueTree tree (xml.getTagName());
+    juce::ValueTree tree (xml.getTagName());
 
-        for (const auto& property : properties)
-            tree.setProperty (property.name, property.value, nullptr);
+    for (const auto& property : properties)
+        tree.setProperty (property.name, property.value, nullptr);
 
-        for (auto* child : xml.getChildIterator())
-            if (! child->isTextElement())
-                tree.appendChild (treeOfElements (*child), nullptr);
+    for (auto* child : xml.getChildIterator())
+        if (! child->isTextElement())
+            tree.appendChild (treeOfElements (*child), nullptr);
 
-        return tree;
-    }
+    return tree;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseStoredXml (const juce::String& text)
