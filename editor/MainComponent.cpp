@@ -100,6 +100,8 @@ MainComponent::MainComponent (vl::pluginCore::PluginProcessor& processorToUse)
                            &lowCutSlider, &highCutSlider, &widthSlider, &modSlider, &sizeSlider, &diffusionSlider,
                            &wetSlider, &drySlider, &feedbackSlider })
     {
+        // Every control names one of the product's own parameters.
+        jassert (control->isAttached());
         setUpSliderControl (*control->slider);
         addAndMakeVisible (*control);
     }
@@ -182,6 +184,8 @@ void MainComponent::createButtons()
 
     auto addToggle = [this] (std::unique_ptr<ToggleControl>& toggle, std::unique_ptr<ToggleControl> created)
     {
+        // Every switch names one of the product's own parameters.
+        jassert (created->isAttached());
         toggle = std::move (created);
         addAndMakeVisible (*toggle);
     };
@@ -298,7 +302,7 @@ juce::Colour MainComponent::levelColour (juce::Colour colour, float level)
     if (level <= 0.0f)
         return colour.withAlpha (zeroLevelAlpha);
 
-    return colour.withAlpha (levelAlphaFloor + levelAlphaRange * level);
+    return colour.withAlpha (juce::jmin (1.0f, levelAlphaFloor + levelAlphaRange * level));
 }
 
 void MainComponent::setDryWetLocked (bool locked)

@@ -34,7 +34,9 @@ juce::StringArray PitchNoteSlider::getLongIntervalNames()
 
 void PitchNoteSlider::rebuildMenu()
 {
-    jassert (juce::MessageManager::existsAndIsCurrentThread());
+    // A host's plug-in wrapper may build the editor on its own thread while it holds the message
+    // manager's lock, before it hands the plug-in that thread as its message thread.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     intervalMenu = juce::PopupMenu();
 

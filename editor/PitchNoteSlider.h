@@ -24,7 +24,8 @@ public:
     /** The interval menu as last rebuilt; read and shown on the message thread. */
     const juce::PopupMenu& getIntervalMenu() const noexcept { return intervalMenu; }
 
-    /** Rebuilds the menu from scratch, ticking the interval the knob shows. Message thread only. */
+    /** Rebuilds the menu from scratch, ticking the interval the knob shows. Message thread only (or a
+        thread that holds the message manager's lock). */
     void rebuildMenu();
 
     /** Called on the thread that changed the parameter. */

@@ -41,11 +41,14 @@ stage_done "Windows build and tests"
 
 # Sanitizer builds: only the test executables (and the plug-in they load), optimised lightly
 # with line tables so that reports name files and lines. The long robustness tests scale their
-# work down (NOVU_TEST_WORKLOAD) because instrumented code runs several times slower.
+# work down (NOVU_TEST_WORKLOAD) because instrumented code runs several times slower. Further
+# configure arguments follow the targets.
 sanitized_build() {
-    NOVU_BUILD_DIR="$1" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="$3" \
-        bash scripts/build.sh -DNOVU_SANITIZE="$2" -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=OFF \
-            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+    local dir="$1" sanitizer="$2" targets="$3"
+    shift 3
+    NOVU_BUILD_DIR="$dir" NOVU_BUILD_TYPE=RelWithDebInfo NOVU_BUILD_TARGETS="$targets" \
+        bash scripts/build.sh -DNOVU_SANITIZE="$sanitizer" -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=OFF \
+            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "$@"
 }
 
 suppressions="$PWD/tests/sanitizers"
@@ -54,7 +57,9 @@ export NOVU_TEST_WORKLOAD=0.1
 # Clang builds this one and GCC the others, so both compilers pass every test; Clang builds and runs
 # it much faster. (Clang's race-detector runtime is static and brings allocation functions of its
 # own, which clash with the tests' counting ones; GCC's is shared, so the race detector stays GCC's.)
-CC=clang CXX=clang++ sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests"
+# This build also turns on the framework's assertions and leak detector (cmake/Assertions.cmake):
+# an assertion that fires fails the test that hit it.
+CC=clang CXX=clang++ sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests" -DNOVU_ASSERTIONS=ON
 stage_done "ASan+UBSan build"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \

@@ -2,6 +2,7 @@
 
 // One translation unit for the whole module, as JUCE's own modules do.
 #include "platform/PlatformFolders.cpp"
+#include "state/StoredXml.cpp"
 #include "settings/SettingsStore.cpp"
 #include "localisation/TranslationTables.cpp"
 #include "localisation/LocalisedStringsManager.cpp"

@@ -53,7 +53,7 @@ void OneBranchProcessor::setWidth (float width)
 
 void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer)
 {
-    jassert (buffer.getNumChannels() >= 2);
+    // The engine hands over its own stereo branch buffer; anything else is left untouched.
     if (buffer.getNumChannels() < 2 || buffer.getNumSamples() == 0)
         return;
 

@@ -44,7 +44,7 @@ juce::String randomText (juce::Random& random)
 
     switch (random.nextInt (4))
     {
-        case 0: return interesting[random.nextInt ((int) std::size (interesting))];
+        case 0: return juce::String::fromUTF8 (interesting[random.nextInt ((int) std::size (interesting))]);
         case 1: return juce::String (random.nextDouble() * std::pow (10.0, random.nextInt (80) - 40) * (random.nextBool() ? 1 : -1));
         case 2:
         {

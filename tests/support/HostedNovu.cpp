@@ -22,7 +22,11 @@ juce::File getFileToHost()
     Loading the bundle and starting the plug-in's own message thread (which opens its X
     connection) takes most of a second; a host pays that once, when the first instance appears.
     Keeping one idle instance alive lets the tests create as many more as they like at the cost
-    a host pays for its second and later instances. */
+    a host pays for its second and later instances.
+
+    The test framework deletes its environments only after the GUI runtime has shut down, when the
+    leak detector has already counted what is still alive: TearDown releases everything the cache
+    holds, so that whatever the detector reports then is a real leak. */
 class HostedNovuCache : public ::testing::Environment
 {
 public:
@@ -56,19 +60,28 @@ public:
             return {};
         }
 
-        if (formats.getNumFormats() == 0)
-            formats.addDefaultFormats();
+        if (formats == nullptr)
+        {
+            formats = std::make_unique<juce::AudioPluginFormatManager>();
+            formats->addDefaultFormats();
+        }
 
         if (keepAlive == nullptr)
-            keepAlive = formats.createPluginInstance (*desc, 48000.0, 512, error);
+            keepAlive = formats->createPluginInstance (*desc, 48000.0, 512, error);
 
-        return formats.createPluginInstance (*desc, sampleRate, blockSize, error);
+        return formats->createPluginInstance (*desc, sampleRate, blockSize, error);
     }
 
-    void TearDown() override { keepAlive.reset(); }
+    void TearDown() override
+    {
+        keepAlive.reset();
+        formats.reset();
+        description.reset();
+        found = false;
+    }
 
 private:
-    juce::AudioPluginFormatManager formats;
+    std::unique_ptr<juce::AudioPluginFormatManager> formats;
     std::optional<juce::PluginDescription> description;
     bool found = false;
     std::unique_ptr<juce::AudioPluginInstance> keepAlive;

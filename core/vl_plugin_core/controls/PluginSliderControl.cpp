@@ -26,10 +26,8 @@ PluginSliderControl::PluginSliderControl (juce::AudioProcessorValueTreeState& st
       slider (std::make_unique<ParameterSlider> (style, juce::Slider::TextBoxBelow)),
       attached (namesOnlyKnownParameters (stateToUse, ids))
 {
-    // A control must be given the IDs of existing parameters; one that is not stays inert.
-    jassert (attached);
     // Two IDs make a two-value slider.
-    jassert (ids.size() == 1 || slider->isTwoValue() || slider->isThreeValue());
+    jassert (ids.size() <= 1 || slider->isTwoValue() || slider->isThreeValue());
 
     setOpaque (true);
     setBufferedToImage (true);

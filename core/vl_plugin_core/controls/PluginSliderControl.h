@@ -10,8 +10,9 @@ namespace vl::pluginCore
     rotary parameters, text-box styles and component properties. The component property
     "labelAbove" on the control puts the name row above a linear slider.
 
-    Every parameter ID must name a parameter of the state. A control given an ID that names none
-    is left inert (disabled and bound to nothing) rather than guessing.
+    A control given an ID that names no parameter of the state (or no ID at all) is left inert,
+    disabled and bound to nothing, rather than guessing; isAttached() tells its owner, which is
+    where a wrong ID is a mistake.
 */
 class PluginSliderControl : public juce::Component,
                             public juce::ChangeBroadcaster,

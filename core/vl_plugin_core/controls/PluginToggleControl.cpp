@@ -19,15 +19,9 @@ PluginToggleControl::PluginToggleControl (juce::AudioProcessorValueTreeState& st
     addAndMakeVisible (*button);
 
     if (state.getParameter (parameterID) != nullptr)
-    {
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterID, *button);
-    }
     else
-    {
-        // A toggle must be given the ID of an existing parameter; one that is not stays inert.
-        jassertfalse;
         button->setEnabled (false);
-    }
 
     updateTooltip();
 }

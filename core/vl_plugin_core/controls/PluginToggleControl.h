@@ -5,7 +5,8 @@ namespace vl::pluginCore
 
 /** A button bound to a boolean parameter. It switches on mouse-down, and its tooltip follows its
     state: the on-text while on, the off-text while off. An ID that names no parameter leaves the
-    button disabled and bound to nothing. */
+    button disabled and bound to nothing; isAttached() tells its owner, which is where a wrong ID
+    is a mistake. */
 class PluginToggleControl : public juce::Component,
                             private juce::Button::Listener
 {

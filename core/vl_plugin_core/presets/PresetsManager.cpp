@@ -85,9 +85,9 @@ void PresetsManager::loadPreset (const juce::File& preset)
     if (! preset.existsAsFile() || preset.getSize() > largestPresetFileSize)
         return;
 
-    juce::XmlDocument document (preset);
-    document.setEmptyTextElementsIgnored (true);
-    const auto xml = document.getDocumentElement();
+    juce::MemoryBlock bytes;
+    preset.loadFileAsData (bytes);
+    const auto xml = parseStoredXml (bytes.getData(), bytes.getSize());
 
     // Another product's document is not applied and does not become the current preset either:
     // a later "Save" would otherwise overwrite that file with this plug-in's state.

@@ -43,7 +43,7 @@ namespace
     juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce::Identifier& type)
     {
         juce::ValueTree tree (type);
-        tree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (paramsXml), nullptr);
+        tree.copyPropertiesAndChildrenFrom (treeFromStoredXml (paramsXml), nullptr);
 
         for (auto child : tree)
             if (child.hasProperty ("value") && ! isFiniteNumber (child["value"]))
@@ -112,7 +112,8 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
     if (bypassDelayLine == nullptr)
         return;
 
-    const auto delay = (float) getLatencySamples();
+    // A latency beyond what the line was made for is compensated as far as the line reaches.
+    const auto delay = (float) juce::jlimit (0, bypassDelayLine->getMaximumDelayInSamples(), getLatencySamples());
 
     if (bypassDelayLine->getDelay() != delay)
         bypassDelayLine->setDelay (delay);
@@ -273,7 +274,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readHostStateXml (data, sizeInBytes);
 
     if (xml == nullptr)
         return;

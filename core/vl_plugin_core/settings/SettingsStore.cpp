@@ -33,8 +33,8 @@ juce::File SettingsStore::getSettingsFile()
 SettingsStore::SettingsStore()
     : juce::PropertiesFile (getSettingsFile(), getFileOptions())
 {
-    if (auto xml = juce::parseXML (getValue (settingsId.toString())))
-        settingsTree = juce::ValueTree::fromXml (*xml);
+    if (auto xml = parseStoredXml (getValue (settingsId.toString())))
+        settingsTree = treeFromStoredXml (*xml);
 
     // A document that parses but does not describe a tree gives an invalid one; keep a usable tree.
     if (! settingsTree.isValid())

@@ -98,6 +98,12 @@ void UpdateChangeLogComponent::resized()
 
 void UpdateChangeLogComponent::colourChanged()
 {
+    // The panel belongs to the editor base, so it outlives the product editor's look: while the
+    // editor closes, the framework's own look stands in for a moment, and it knows no colour of
+    // this panel. The display keeps its colours until a look that knows them comes back.
+    if (! isColourSpecified (backgroundColourId) && ! getLookAndFeel().isColourSpecified (backgroundColourId))
+        return;
+
     const auto base = findColour (backgroundColourId);
     changeLogDisplay.setColour (DisplayTextComponent::backgroundColourId, base.darker (displayDarkening));
     changeLogDisplay.setColour (DisplayTextComponent::textColourId, base.contrasting (displayTextContrast));

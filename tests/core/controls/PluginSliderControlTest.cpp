@@ -252,18 +252,31 @@ TEST_F (ControlTest, UnknownParameterGivesAnInertControl)
                                      ids.size() == 2 ? juce::Slider::TwoValueHorizontal : juce::Slider::RotaryVerticalDrag,
                                      "Lost");
         control.setSize (100, 100);
-        const auto valueBefore = control.slider->getValue();
+        auto& slider = *control.slider;
+        const auto twoValue = slider.isTwoValue();
+        // The thumb positions: the two of a two-value slider, the one value of any other.
+        const auto thumbs = [&] { return twoValue ? std::make_pair (slider.getMinValue(), slider.getMaxValue())
+                                                  : std::make_pair (slider.getValue(), slider.getValue()); };
+        const auto thumbsBefore = thumbs();
 
         EXPECT_FALSE (control.isAttached()) << ids.joinIntoString (",");
-        EXPECT_FALSE (control.slider->isEnabled());
+        EXPECT_FALSE (slider.isEnabled());
 
         processor.set ("low", 1234.0f);
         processor.setFromAnotherThread ("low", 2345.0f);
         novu::test::runMessageLoop();
-        EXPECT_EQ (control.slider->getValue(), valueBefore);
-        EXPECT_EQ (control.slider->getMinValue(), control.slider->getMinimum());
+        EXPECT_EQ (thumbs(), thumbsBefore);
 
-        control.slider->setValue (control.slider->getMaximum(), juce::sendNotificationSync);
+        if (twoValue)
+        {
+            EXPECT_EQ (slider.getMinValue(), slider.getMinimum());
+            slider.setMinAndMaxValues (slider.getMaximum(), slider.getMaximum(), juce::sendNotificationSync);
+        }
+        else
+        {
+            slider.setValue (slider.getMaximum(), juce::sendNotificationSync);
+        }
+
         EXPECT_NEAR (processor.valueOf ("low"), 2345.0f, 0.5f);
     }
 }

@@ -107,6 +107,8 @@ TEST (LookAndFeelTest, LabelFontHeights)
             << "style " << (int) c.style << " vertical " << c.vertical << " fontScale " << c.fontScale;
     }
 
+    // The tooltip line takes its colours from the core look, installed as the product's editor does.
+    const vl::pluginCore::SharedCoreLookAndFeel coreLookAndFeel;
     vl::pluginCore::TooltipDisplayComponent tooltipDisplay;
     juce::Label inTooltip;
     tooltipDisplay.addAndMakeVisible (inTooltip);
@@ -165,6 +167,9 @@ TEST (LookAndFeelTest, LabelBeingEditedShowsOnlyBackgroundAndOutline)
     label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     label.setColour (juce::Label::outlineColourId, juce::Colours::red);
     label.setColour (juce::Label::textColourId, juce::Colours::white);
+    // The editor takes the keyboard focus, which only a component on screen can have.
+    label.addToDesktop (0);
+    label.setVisible (true);
     label.showEditor();
     ASSERT_TRUE (label.isBeingEdited());
 

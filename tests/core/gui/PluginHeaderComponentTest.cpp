@@ -10,6 +10,8 @@ namespace
 {
 struct HeaderFixture : ::testing::Test
 {
+    // The look whose colours the header takes in the product, where the editor base installs it.
+    vl::pluginCore::SharedCoreLookAndFeel coreLookAndFeel;
     novu::test::ScopedDataRoot dataRoot;
     std::unique_ptr<novu::test::CoreTestProcessor> processor = novu::test::makeCoreTestProcessor();
 };

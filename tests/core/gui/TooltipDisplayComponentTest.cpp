@@ -39,8 +39,15 @@ std::vector<Segment> segmentsOf (const TooltipDisplayComponent& display)
     return segments;
 }
 
+/** The look whose colours the footer and its tooltip line take in the product, where the editor
+    base installs it; a base, so that it is there before the component it serves. */
+struct WithCoreLookAndFeel
+{
+    vl::pluginCore::SharedCoreLookAndFeel coreLookAndFeel;
+};
+
 /** A tooltip line with colours that tell plain and emphasised text apart, in front. */
-struct TooltipLine : TooltipDisplayComponent
+struct TooltipLine : WithCoreLookAndFeel, TooltipDisplayComponent
 {
     TooltipLine()
     {
@@ -154,6 +161,7 @@ TEST (TooltipDisplayComponent, ComponentBlockedByAModalComponentShowsNoTooltip)
 
 TEST (PluginFooterComponent, LeavesTheCornerFreeAndSizesTheTooltipFonts)
 {
+    const WithCoreLookAndFeel look;
     PluginFooterComponent footer;
     footer.setColour (PluginFooterComponent::backgroundColourId, juce::Colour (0xff202020));
     footer.setSize (1050, 36);

@@ -55,6 +55,8 @@ juce::String menuText (const PresetsBar& bar)
 
 struct PresetsBarFixture : ::testing::Test
 {
+    // The look whose colours the bar takes in the product, where the editor base installs it.
+    vl::pluginCore::SharedCoreLookAndFeel coreLookAndFeel;
     novu::test::ScopedDataRoot dataRoot;
     std::unique_ptr<novu::test::CoreTestProcessor> processor = novu::test::makeCoreTestProcessor();
     vl::pluginCore::PresetsManager& presets = processor->presetsManager;

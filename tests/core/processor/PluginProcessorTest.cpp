@@ -117,7 +117,7 @@ TEST (PluginProcessor, BypassDelaysByTheLatencyWithALineThatOnlyGrows)
         { 64, 50, 50 },
         { 32, 50, 50 },   // the line made for 64 stays
         { 128, 100, 100 },// a new, longer line
-        { 16, 200, 128 }, // the framework clamps the delay to what the line holds
+        { 16, 200, 128 }, // the delay is limited to what the line holds
     };
 
     novu::test::ScopedDataRoot dataRoot;
