@@ -98,4 +98,3 @@ static void BM_DiffusionTank_RampingCuts (benchmark::State& state)
     reportPerSample (state);
 }
 BENCHMARK (BM_DiffusionTank_RampingCuts);
-

@@ -65,8 +65,8 @@ void processBlocks (benchmark::State& state, bool allBranchesUp)
     const auto audioSeconds = (double) state.iterations() * blockSize / sampleRate;
     state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
     state.counters["ns_per_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                         benchmark::Counter::OneK::kIs1000);
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                          benchmark::Counter::OneK::kIs1000);
 }
 
 void BM_ProcessBlockDefaults (benchmark::State& state) { processBlocks (state, false); }

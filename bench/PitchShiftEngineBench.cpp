@@ -16,8 +16,7 @@ static void BM_PitchShiftEngine (benchmark::State& state)
     for (auto& x : input)
         x = random.nextFloat() - 0.5f;
 
-    auto run = [&]
-    {
+    auto run = [&] {
         for (auto x : input)
         {
             auto left = x, right = -x;
@@ -27,7 +26,7 @@ static void BM_PitchShiftEngine (benchmark::State& state)
         }
     };
 
-    for (int b = 0; b < 200; ++b)   // past the start-up, so every head plays
+    for (int b = 0; b < 200; ++b) // past the start-up, so every head plays
         run();
 
     for (auto _ : state)

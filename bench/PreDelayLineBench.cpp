@@ -18,9 +18,9 @@ void runLines (benchmark::State& state, float delaySamples)
     PreDelayLine lines[2];
     for (auto& line : lines)
     {
-        line.prepare (sampleRate);   // the line's size first: targets are clamped to it
+        line.prepare (sampleRate); // the line's size first: targets are clamped to it
         line.setDelayTarget (delaySamples);
-        line.prepare (sampleRate);   // the delay jumps to its target
+        line.prepare (sampleRate); // the delay jumps to its target
     }
 
     std::vector<float> input ((size_t) blockSize), buffer ((size_t) blockSize);

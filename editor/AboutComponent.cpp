@@ -6,9 +6,9 @@ namespace
 {
 constexpr const char* productTitle = "NOVU";
 
-constexpr float marginProportion = 0.03f;          // of the height
-constexpr float unitProportion = 0.1f;             // of the content height
-constexpr float bottomSpaceProportion = 0.08f;     // of the content height
+constexpr float marginProportion = 0.03f;      // of the height
+constexpr float unitProportion = 0.1f;         // of the content height
+constexpr float bottomSpaceProportion = 0.08f; // of the content height
 constexpr float titleGapUnits = 1.7f;
 constexpr int titleHeightUnits = 3;
 constexpr float textRowUnits = 0.8f;

@@ -26,26 +26,26 @@ constexpr float syncGlowAlpha = 0.05f;
 constexpr float syncGlowNarrowing = 0.15f;
 
 // Panel layout, as proportions of the panel or of earlier measures.
-constexpr float topMarginProportion = 0.05f;          // of the height
-constexpr float faderWidthProportion = 0.1f;          // of the width
-constexpr double rightColumnFaderWidths = 2.5;         // in fader widths
-constexpr float faderInsetProportion = 0.25f;          // of a fader width
-constexpr float faderGapProportion = 0.1f;             // of a fader width
+constexpr float topMarginProportion = 0.05f;   // of the height
+constexpr float faderWidthProportion = 0.1f;   // of the width
+constexpr double rightColumnFaderWidths = 2.5; // in fader widths
+constexpr float faderInsetProportion = 0.25f;  // of a fader width
+constexpr float faderGapProportion = 0.1f;     // of a fader width
 constexpr float leftColumnFaderWidths = 1.5f;
-constexpr float switchInsetProportion = 0.12f;         // of the name row's height
-constexpr float lockWidthProportion = 0.3f;            // of the wet switch's width
-constexpr float lockOverlapProportion = 0.8f;          // of the lock's width
-constexpr float syncSwitchProportion = 0.5f;           // of the value box's height
-constexpr float upperRowProportion = 0.6f;             // of the working height
-constexpr float knobSizeProportion = 0.25f;            // of the working width
-constexpr float reverseSwitchProportion = 0.7f;        // of the name row's height
-constexpr float reverseSwitchLift = 1.3f;              // in switch sizes
-constexpr float levelFaderShortening = 0.06f;          // of the knob size
-constexpr float sizeColumnProportion = 0.3f;           // of the working width
-constexpr float sizeSliderHeightProportion = 0.3f;     // of the lower row's height
-constexpr float knobStripProportion = 0.2f;            // of the width right of the size column
+constexpr float switchInsetProportion = 0.12f;     // of the name row's height
+constexpr float lockWidthProportion = 0.3f;        // of the wet switch's width
+constexpr float lockOverlapProportion = 0.8f;      // of the lock's width
+constexpr float syncSwitchProportion = 0.5f;       // of the value box's height
+constexpr float upperRowProportion = 0.6f;         // of the working height
+constexpr float knobSizeProportion = 0.25f;        // of the working width
+constexpr float reverseSwitchProportion = 0.7f;    // of the name row's height
+constexpr float reverseSwitchLift = 1.3f;          // in switch sizes
+constexpr float levelFaderShortening = 0.06f;      // of the knob size
+constexpr float sizeColumnProportion = 0.3f;       // of the working width
+constexpr float sizeSliderHeightProportion = 0.3f; // of the lower row's height
+constexpr float knobStripProportion = 0.2f;        // of the width right of the size column
 constexpr float knobStripGapDivisor = 5.0f;
-constexpr float narrowedLabelProportion = 0.7f;        // of the slider's width
+constexpr float narrowedLabelProportion = 0.7f; // of the slider's width
 
 constexpr const char* preDelayName = "Pre-Delay";
 
@@ -174,16 +174,14 @@ void MainComponent::createButtons()
     const auto track = feedbackSlider.findColour (juce::Slider::trackColourId);
     const auto onIcon = findColour (juce::TextButton::textColourOnId);
 
-    auto makeIconButton = [&] (const juce::Path& icon)
-    {
+    auto makeIconButton = [&] (const juce::Path& icon) {
         auto button = std::make_unique<IconButton> (juce::String(), juce::DrawableButton::ImageOnButtonBackground);
         vl::pluginCore::setDrawableButtonImages (*button, icon, track, icon, onIcon,
                                                  track.brighter (offIconBrightening), onIcon.darker (onIconDarkening));
         return button;
     };
 
-    auto addToggle = [this] (std::unique_ptr<ToggleControl>& toggle, std::unique_ptr<ToggleControl> created)
-    {
+    auto addToggle = [this] (std::unique_ptr<ToggleControl>& toggle, std::unique_ptr<ToggleControl> created) {
         // Every switch names one of the product's own parameters.
         jassert (created->isAttached());
         toggle = std::move (created);
@@ -215,8 +213,7 @@ void MainComponent::createButtons()
     dryWetLockButton->setClickingTogglesState (true);
     // Later changes of the list by other paths (a restored host state) do not move the button.
     dryWetLockButton->setToggleState (processor.lockedParameterIds.contains (ParameterIDs::wet), juce::dontSendNotification);
-    dryWetLockButton->onClick = [this]
-    {
+    dryWetLockButton->onClick = [this] {
         setDryWetLocked (dryWetLockButton->getToggleState());
         parametersChanged = true;
     };
@@ -349,8 +346,7 @@ void MainComponent::resized()
     const auto wetStrip = rightColumn.removeFromLeft (faderWidth);
     wetSlider.setBounds (wetStrip.getX(), faderY, wetStrip.getWidth(), faderHeight);
 
-    auto placeInNameRow = [this] (juce::Component& toggle, SliderControl& fader)
-    {
+    auto placeInNameRow = [this] (juce::Component& toggle, SliderControl& fader) {
         const auto row = getLocalArea (&fader, fader.nameLabel.getBounds());
         const auto inset = truncatedProduct (row.getHeight(), switchInsetProportion);
         toggle.setBounds (withNonNegativeSize (row.getX(), row.getY() + inset, row.getWidth(), row.getHeight() - 2 * inset));
@@ -509,8 +505,7 @@ void MainComponent::paintOverChildren (juce::Graphics& g)
 {
     const auto glow = feedbackSlider.findColour (juce::Slider::thumbColourId).darker (glowDarkening);
 
-    auto fillGlow = [&] (juce::Rectangle<float> bounds, float centreAlpha, juce::Rectangle<float> ellipse)
-    {
+    auto fillGlow = [&] (juce::Rectangle<float> bounds, float centreAlpha, juce::Rectangle<float> ellipse) {
         g.setGradientFill (juce::ColourGradient (glow.withAlpha (centreAlpha), bounds.getCentre(),
                                                  glow.withAlpha (0.0f), { bounds.getRight(), bounds.getCentreY() }, true));
         g.fillEllipse (ellipse);

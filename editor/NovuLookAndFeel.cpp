@@ -253,7 +253,7 @@ void NovuLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
     }
     else
     {
-        const auto darkening = ! button.isEnabled() ? disabledDarkening
+        const auto darkening = ! button.isEnabled()          ? disabledDarkening
                              : shouldDrawButtonAsHighlighted ? 0.0f
                                                              : idleButtonTextDarkening;
         const auto colour = button.findColour (juce::TextButton::textColourOffId).darker (darkening);
@@ -321,8 +321,7 @@ void NovuLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component
     if (ticked || shouldDrawButtonAsDown)
         g.setColour (accentColour.brighter (shouldDrawButtonAsHighlighted && enabled ? 0.4f : 0.0f).darker (darkening));
     else
-        g.setColour (findColour (juce::Slider::trackColourId).brighter (shouldDrawButtonAsHighlighted ? 0.15f : 0.0f)
-                                                             .darker (darkening));
+        g.setColour (findColour (juce::Slider::trackColourId).brighter (shouldDrawButtonAsHighlighted ? 0.15f : 0.0f).darker (darkening));
 
     g.fillEllipse (x + w / 8, y + w / 8, juce::jmax (0.75f * w, 0.0f), juce::jmax (h - w / 4, 0.0f));
 }
@@ -335,7 +334,7 @@ void NovuLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableButto
         return;
 
     // Only the shadow: the image draws itself as the button's child.
-    const auto alpha = button.getToggleState() ? iconShadowAlphaOn
+    const auto alpha = button.getToggleState()    ? iconShadowAlphaOn
                      : button.isMouseOver (false) ? iconShadowAlphaOver
                                                   : iconShadowAlphaOff;
     drawDropShadow (g, image->getOutlineAsPath(), alpha, iconShadowRadius, button);
@@ -486,7 +485,8 @@ void NovuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
         g.fillPath (arrow);
     }
 
-    g.setColour (tickedItem ? highlightedText : isHighlighted ? highlightedBackground : normalText);
+    g.setColour (tickedItem ? highlightedText : isHighlighted ? highlightedBackground
+                                                              : normalText);
     if (dimmed)
         g.setOpacity (inactiveItemOpacity);
 
@@ -549,11 +549,11 @@ NovuLookAndFeel::RotaryColours NovuLookAndFeel::getRotaryColours (juce::Slider& 
     const auto darkening = enabled ? 0.0f : disabledThumbDarkening;
 
     result.trackFill = slider.findColour (juce::Slider::trackColourId, true)
-                            .brighter (trackHoverBrightening * result.hover)
-                            .withMultipliedAlpha (result.alphaFactor);
+                           .brighter (trackHoverBrightening * result.hover)
+                           .withMultipliedAlpha (result.alphaFactor);
     result.thumbBase = slider.findColour (juce::Slider::thumbColourId, true)
-                            .withMultipliedAlpha (result.alphaFactor)
-                            .darker (darkening);
+                           .withMultipliedAlpha (result.alphaFactor)
+                           .darker (darkening);
     result.thumbFill = result.thumbBase.brighter (result.over ? thumbHoverBrightening : 0.0f);
     return result;
 }
@@ -610,8 +610,7 @@ void NovuLookAndFeel::drawKnob (juce::Graphics& g, int x, int y, int width, int 
 
     auto arcStart = startAngle;
     if (static_cast<bool> (slider.getProperties()["centered"]) && slider.isDoubleClickReturnEnabled())
-        arcStart = startAngle + (endAngle - startAngle)
-                                    * (float) slider.valueToProportionOfLength (slider.getDoubleClickReturnValue());
+        arcStart = startAngle + (endAngle - startAngle) * (float) slider.valueToProportionOfLength (slider.getDoubleClickReturnValue());
 
     juce::Path arc;
     arc.addPieSegment (left, top, diameter, diameter, arcStart, angle, innerProportion);
@@ -694,8 +693,7 @@ void NovuLookAndFeel::drawButtonSlider (juce::Graphics& g, int x, int y, int wid
 void NovuLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                         float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    const auto thickness = juce::jmax (1.0f, (float) width * (slider.getTextBoxWidth() != 0 ? faderThicknessWithTextBox
-                                                                                            : faderThicknessWithoutTextBox));
+    const auto thickness = juce::jmax (1.0f, (float) width * (slider.getTextBoxWidth() != 0 ? faderThicknessWithTextBox : faderThicknessWithoutTextBox));
     const auto alphaFactor = slider.isEnabled() ? 1.0f : disabledSliderAlpha;
     const auto hover = getHoverLevel (slider, isMouseOverEnabled (slider));
 
@@ -761,7 +759,7 @@ juce::Slider::SliderLayout NovuLookAndFeel::getSliderLayout (juce::Slider& slide
             // A button slider is drawn just around its text.
             const auto growth = juce::roundToInt (buttonSliderTextBoxGrowth * (float) w);
             layout.textBoxBounds = layout.textBoxBounds.withX (layout.textBoxBounds.getX() - growth)
-                                                       .withWidth (juce::jmax (0, boxWidth + 2 * growth));
+                                       .withWidth (juce::jmax (0, boxWidth + 2 * growth));
             layout.sliderBounds = layout.textBoxBounds;
         }
         return layout;
@@ -935,7 +933,7 @@ void NovuLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& event)
         return;
     }
 
-    juce::Label::mouseUp (event);   // a single click opens the editor
+    juce::Label::mouseUp (event); // a single click opens the editor
 
     if (auto* slider = getRotarySlider())
     {

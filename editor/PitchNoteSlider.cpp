@@ -23,11 +23,11 @@ PitchNoteSlider::~PitchNoteSlider()
 juce::StringArray PitchNoteSlider::getLongIntervalNames()
 {
     static const juce::StringArray names {
-        "-1 Octave",   "-Major 7th", "-minor 7th", "-Major 6th",   "-minor 6th",    "-Perfect 5th",
-        "-Tritone",    "-Perfect 4th", "-Major 3rd", "-minor 3rd", "-Major 2nd",    "-minor 2nd",
-        "-10 cents",   "+0",         "+10 cents",  "+minor 2nd",   "+Major 2nd",    "+minor 3rd",
-        "+Major 3rd",  "+Perfect 4th", "+Tritone", "+Perfect 5th", "+minor 6th",    "+Major 6th",
-        "+minor 7th",  "+Major 7th", "+1 Octave",  "+1 Octave + 5th", "+2 Octave"
+        "-1 Octave", "-Major 7th", "-minor 7th", "-Major 6th", "-minor 6th", "-Perfect 5th",
+        "-Tritone", "-Perfect 4th", "-Major 3rd", "-minor 3rd", "-Major 2nd", "-minor 2nd",
+        "-10 cents", "+0", "+10 cents", "+minor 2nd", "+Major 2nd", "+minor 3rd",
+        "+Major 3rd", "+Perfect 4th", "+Tritone", "+Perfect 5th", "+minor 6th", "+Major 6th",
+        "+minor 7th", "+Major 7th", "+1 Octave", "+1 Octave + 5th", "+2 Octave"
     };
     return names;
 }
@@ -47,11 +47,10 @@ void PitchNoteSlider::rebuildMenu()
     // Highest interval at the top.
     for (int index = names.size() - 1; index >= 0; --index)
     {
-        intervalMenu.addItem (names[index], true, index == current, [knob, index]
-                              {
-                                  if (knob != nullptr)
-                                      knob->setValue ((double) index, juce::sendNotificationAsync);
-                              });
+        intervalMenu.addItem (names[index], true, index == current, [knob, index] {
+            if (knob != nullptr)
+                knob->setValue ((double) index, juce::sendNotificationAsync);
+        });
     }
 }
 

@@ -77,7 +77,7 @@ bool NovuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
     // (a mono input is copied to both channels).
     const auto in = layouts.getMainInputChannelSet();
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
-           && (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
+        && (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
 }
 
 void NovuAudioProcessor::reset() { engine.reset(); }

@@ -26,8 +26,7 @@ juce::AudioParameterIntAttributes makeIntervalAttributes (const juce::StringArra
 
     return juce::AudioParameterIntAttributes()
         .withStringFromValueFunction ([names] (int value, int) { return names[value]; })
-        .withValueFromStringFunction ([names, highestIndex] (const juce::String& text)
-                                      { return juce::jmin (juce::jmax (0, names.indexOf (text)), highestIndex); });
+        .withValueFromStringFunction ([names, highestIndex] (const juce::String& text) { return juce::jmin (juce::jmax (0, names.indexOf (text)), highestIndex); });
 }
 } // namespace
 
@@ -56,23 +55,21 @@ juce::AudioProcessorValueTreeState::ParameterLayout NovuAudioProcessor::createPa
     const auto level = makeDecibelAttributes (-60.0f);
 
     const auto shiftText = juce::AudioParameterFloatAttributes()
-                               .withStringFromValueFunction ([] (float v, int)
-                                                             {
-                                                                 const auto magnitude = std::abs (v);
-                                                                 if (magnitude >= 10.0f)
-                                                                     return juce::String (juce::roundToInt (v));
-                                                                 if (magnitude >= 1.0f)
-                                                                     return juce::String (v, 1);
-                                                                 if (magnitude <= 1.0e-4f)
-                                                                     return juce::String ("0");
-                                                                 return juce::String (v, 2);
-                                                             })
+                               .withStringFromValueFunction ([] (float v, int) {
+                                   const auto magnitude = std::abs (v);
+                                   if (magnitude >= 10.0f)
+                                       return juce::String (juce::roundToInt (v));
+                                   if (magnitude >= 1.0f)
+                                       return juce::String (v, 1);
+                                   if (magnitude <= 1.0e-4f)
+                                       return juce::String ("0");
+                                   return juce::String (v, 2);
+                               })
                                // the framework's own parse, but an unreadable "nan" must not become the value
-                               .withValueFromStringFunction ([] (const juce::String& text)
-                                                             {
-                                                                 const auto value = text.getFloatValue();
-                                                                 return std::isnan (value) ? 0.0f : value;
-                                                             })
+                               .withValueFromStringFunction ([] (const juce::String& text) {
+                                   const auto value = text.getFloatValue();
+                                   return std::isnan (value) ? 0.0f : value;
+                               })
                                .withLabel (" Hz");
 
     const auto reverseTexts = makeSwitchAttributes ("Reverse Enabled", "Reverse Disabled");
@@ -89,8 +86,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout NovuAudioProcessor::createPa
                                                  .withStringFromValueFunction (noteDivisionTexts)
                                                  .withValueFromStringFunction (noteDivisionTexts)));
 
-    auto addPercent = [&] (const juce::String& paramId, const juce::String& name, float defaultValue)
-    {
+    auto addPercent = [&] (const juce::String& paramId, const juce::String& name, float defaultValue) {
         params.push_back (std::make_unique<Float> (id (paramId), name, percentRange, defaultValue,
                                                    juce::AudioParameterFloatAttributes (integer).withLabel (" %")));
     };

@@ -77,7 +77,7 @@ void AllPassDiffuser::setGains() noexcept
     for (size_t i = 1; i < (size_t) numStages; ++i)
     {
         const auto g = stages[i].getGain();
-        const auto flip = (i & 1) != 0 ? -1.0f : 1.0f;   // polarity after stages 1, 3 and 5
+        const auto flip = (i & 1) != 0 ? -1.0f : 1.0f; // polarity after stages 1, 3 and 5
 
         stageGains[i] = broadcast (g);
         inputWeights[i] = broadcast (inputWeight);
@@ -118,8 +118,7 @@ void AllPassDiffuser::findChanges (size_t stage) noexcept
     const auto bit = (std::uint32_t) 1 << stage;
     auto kept = keptLength[stage];
 
-    auto note = [&] (size_t n, float newKept)
-    {
+    auto note = [&] (size_t n, float newKept) {
         changesAhead[n] |= bit;
         keptAhead[stage][n] = newKept;
         kept = newKept;

@@ -19,7 +19,7 @@ class AllPassDiffuser
 public:
     static constexpr int numStages = 7;
     static constexpr double referenceSampleRate = 44100.0;
-    static constexpr std::array<int, numStages> baseDelaysLeft  { 16, 1217, 2011, 2531, 3739, 5279, 5683 };
+    static constexpr std::array<int, numStages> baseDelaysLeft { 16, 1217, 2011, 2531, 3739, 5279, 5683 };
     static constexpr std::array<int, numStages> baseDelaysRight { 16, 1471, 1753, 2741, 3659, 5113, 7621 };
     static constexpr float firstStageGain = -0.7f;
     static constexpr float maxDiffusionGain = 0.7f;
@@ -44,15 +44,20 @@ public:
     void clear() noexcept;
 
     /** 0.01 to 1, scales every delay. */
-    void setSize (float newSize) noexcept        { size = newSize; updateScaledSize(); setDelays(); }
-    float getSize() const noexcept               { return size; }
+    void setSize (float newSize) noexcept
+    {
+        size = newSize;
+        updateScaledSize();
+        setDelays();
+    }
+    float getSize() const noexcept { return size; }
 
     /** 0 to 1: the gains of stages 1 to 6 (0 makes them plain delays). */
     void setDiffusion (float newDiffusion) noexcept;
-    float getDiffusion() const noexcept          { return diffusion; }
+    float getDiffusion() const noexcept { return diffusion; }
 
     /** How far the modulators may shorten the delays (a fraction; non-finite counts as 0). */
-    void setModDepth (float newDepth) noexcept   { modDepth = std::isfinite (newDepth) ? newDepth : 0.0f; }
+    void setModDepth (float newDepth) noexcept { modDepth = std::isfinite (newDepth) ? newDepth : 0.0f; }
 
     /** Hands the rate to every modulator (each ignores an unchanged rate). */
     void setModRate (float newRate) noexcept;
@@ -119,7 +124,7 @@ public:
 
     double getScale() const noexcept { return scale; }
     /** Stage i: both channels' sections (channel 0 left, 1 right). */
-    const AllPassFilter& getStage (int i) const noexcept  { return stages[(size_t) i]; }
+    const AllPassFilter& getStage (int i) const noexcept { return stages[(size_t) i]; }
 
 private:
     void grow();
@@ -200,8 +205,8 @@ private:
             setStageKeptLength (i, keptLength[i]);
     }
 
-    std::array<AllPassFilter, numStages> stages;   // stage i of both channels
-    std::size_t stepCounter = 0;   // steps the stages in lockstep: 2 per sample, from 0 at the last clear
+    std::array<AllPassFilter, numStages> stages; // stage i of both channels
+    std::size_t stepCounter = 0;                 // steps the stages in lockstep: 2 per sample, from 0 at the last clear
 
     // The long path written out (stages 1 to 6): stage i's input is inputWeights[i] × in +
     // carried, its output gain × input + (1 - gain²) × delayed; the next stage's input is that
@@ -214,10 +219,10 @@ private:
     double scale = 1.0;
     float diffusion = 1.0f;
     float size = 1.0f;
-    float scaledSize = 1.0f;   // (float) scale × size: the delay factor before the spread
+    float scaledSize = 1.0f; // (float) scale × size: the delay factor before the spread
     std::array<RandomWalkModulator, numStages> modulators;
     float modDepth = 0.0f;
-    float appliedModDepth = 0.0f;   // the depth the spreads were last computed with
+    float appliedModDepth = 0.0f; // the depth the spreads were last computed with
     bool modulatorsRunning = false;
     // 1 - spread per stage (spread = walk value × depth), as last applied to the delays.
     std::array<float, numStages> keptLength { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };

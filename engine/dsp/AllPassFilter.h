@@ -152,19 +152,19 @@ public:
 
         stored.storeLowPair (s + w);
         if (w == 0)
-            stored.storeLowPair (s + circleMask + 1);   // guard copy for reads that interpolate across the wrap
+            stored.storeLowPair (s + circleMask + 1); // guard copy for reads that interpolate across the wrap
     }
 
-    int getLength (int channel) const noexcept    { return lengths[(size_t) channel]; }
-    float getDelay (int channel) const noexcept   { return delays[(size_t) channel]; }
-    float getGain() const noexcept                { return gain; }
+    int getLength (int channel) const noexcept { return lengths[(size_t) channel]; }
+    float getDelay (int channel) const noexcept { return delays[(size_t) channel]; }
+    float getGain() const noexcept { return gain; }
 
 private:
     static constexpr float subnormalGuard = 1.0e-20f;
 
     Lanes fractions;
     Lanes gains;
-    Lanes directGains { 1.0f, 1.0f, 0.0f, 0.0f };   // 1 - gain², the weight of the delayed sample in the output
+    Lanes directGains { 1.0f, 1.0f, 0.0f, 0.0f }; // 1 - gain², the weight of the delayed sample in the output
     // In floats of the interleaved storage: the delays rounded up, the write position and the
     // circle (twice the longer channel's length, rounded up to a power of two) less one.
     std::size_t readBacks[numChannels] { 2, 2 };
@@ -174,6 +174,6 @@ private:
     float delays[numChannels] { 1.0f, 1.0f };
     int lengths[numChannels] {};
     float lengthsAsFloat[numChannels] {};
-    Lanes lengthLimits { 0.0f, 0.0f, 1.0f, 1.0f };   // the lengths as floats; lanes 2 and 3 unused
-    std::vector<float> storage = std::vector<float> (2, 0.0f);   // (circleMask + 1) / 2 + 1 interleaved pairs
+    Lanes lengthLimits { 0.0f, 0.0f, 1.0f, 1.0f };             // the lengths as floats; lanes 2 and 3 unused
+    std::vector<float> storage = std::vector<float> (2, 0.0f); // (circleMask + 1) / 2 + 1 interleaved pairs
 };

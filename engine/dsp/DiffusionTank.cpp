@@ -107,8 +107,8 @@ void DiffusionTank::updateDiffusion (float e) noexcept
 bool DiffusionTank::controlsMayMove() const noexcept
 {
     return ! controlsRampOnChange
-         || highCut.isSmoothing() || lowCut.isSmoothing() || feedback.isSmoothing() || size.isSmoothing()
-         || diffusion.isSmoothing() || modRate.isSmoothing() || modDepth.isSmoothing() || width.isSmoothing();
+        || highCut.isSmoothing() || lowCut.isSmoothing() || feedback.isSmoothing() || size.isSmoothing()
+        || diffusion.isSmoothing() || modRate.isSmoothing() || modDepth.isSmoothing() || width.isSmoothing();
 }
 
 void DiffusionTank::updateMovingControls() noexcept

@@ -58,8 +58,8 @@ private:
         in locals (registers) and hands it back only around control updates. */
     struct LoopState
     {
-        StereoIIRFilter lowPass, highPass;   // both channels of the long path's filters
-        Lanes feedback {};                   // the last filtered long-path pair
+        StereoIIRFilter lowPass, highPass; // both channels of the long path's filters
+        Lanes feedback {};                 // the last filtered long-path pair
     };
 
     Lanes step (Lanes in, LoopState& state) noexcept;
@@ -74,7 +74,7 @@ private:
     AllPassDiffuser diffuser;
     LoopState loop;
     float feedbackValue = 0.0f;
-    Lanes feedbackGains {};   // feedbackValue in every lane
+    Lanes feedbackGains {}; // feedbackValue in every lane
     float lastModRate = 0.0f;
     float blendDiffusion = 1.0f;
     // The blend weights of the short and long path and the width's cross-mix (1 - width), in

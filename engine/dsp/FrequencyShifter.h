@@ -81,7 +81,7 @@ private:
     using ChainPair = simd::Double2;
 
     ChainPair coefficients[numSections];
-    ChainPair complements[numSections];   // 1 - coefficient^2
+    ChainPair complements[numSections]; // 1 - coefficient^2
     ChainPair leftStates[numSections], rightStates[numSections];
     TableOscillator sine { 0.0f };
     TableOscillator cosine { cosineStartPhase };

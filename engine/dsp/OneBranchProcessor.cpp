@@ -13,7 +13,7 @@ void OneBranchProcessor::prepare (double newSampleRate, int)
 {
     const auto rampSteps = (int) std::floor (newSampleRate * feedbackRampSeconds);
     for (auto* control : { &feedback, &shiftMix })
-        control->reset (rampSteps);   // the value jumps to its target
+        control->reset (rampSteps); // the value jumps to its target
 
     const auto rate = (float) newSampleRate;
     if (rate != sampleRate)

@@ -23,7 +23,7 @@ public:
     static constexpr double feedbackRampSeconds = (double) 0.05f;
     static constexpr float defaultShiftMix = 0.33f;
 
-    static constexpr float compressorThreshold = 0.50118723f;   // -6 dB
+    static constexpr float compressorThreshold = 0.50118723f; // -6 dB
     static constexpr float compressorRatio = 2.0f;
     static constexpr float attackMs = 10.0f;
     static constexpr float releaseMs = 100.0f;
@@ -128,7 +128,7 @@ private:
     struct ControlChunk
     {
         float feedback[controlChunkLength];
-        float normalise[controlChunkLength];   // 1 / (feedback + 1)
+        float normalise[controlChunkLength]; // 1 / (feedback + 1)
         float shiftMix[controlChunkLength];
 
         void fill (juce::LinearSmoothedValue<float>& feedbackRamp, juce::LinearSmoothedValue<float>& shiftMixRamp,

@@ -2,7 +2,7 @@
 
 PitchShiftEngine::PitchShiftEngine()
 {
-    seed = random.nextInt64();   // juce::Random seeds itself randomly on construction
+    seed = random.nextInt64(); // juce::Random seeds itself randomly on construction
     random.setSeed (seed);
 }
 

@@ -116,8 +116,8 @@ private:
         int elapsed = 0;
         double position = 0.0;
         double speed = 0.0;
-        float windowSlope = 0.0f;   // 2 / headLength: the window rises by this per sample
-        bool readsNewest = false;   // at unity speed from the newest sample: always reads the sample just recorded
+        float windowSlope = 0.0f; // 2 / headLength: the window rises by this per sample
+        bool readsNewest = false; // at unity speed from the newest sample: always reads the sample just recorded
     };
 
     void updateSpacing() noexcept;
@@ -188,7 +188,7 @@ private:
         else if (head.position < 0.0)
         {
             head.position += length;
-            if (head.position >= length)   // a tiny negative position rounds up to the length
+            if (head.position >= length) // a tiny negative position rounds up to the length
                 head.position = 0.0;
         }
 
@@ -220,7 +220,7 @@ private:
 
     juce::Random random;
     juce::int64 seed = 0;
-    juce::int64 pendingDraws = 0;   // draws of the samples since the last restart, not yet taken
+    juce::int64 pendingDraws = 0; // draws of the samples since the last restart, not yet taken
 
     float width = 1.0f;
     float ownSideGain = 1.0f;

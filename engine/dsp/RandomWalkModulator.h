@@ -89,8 +89,8 @@ public:
         }
     }
 
-    float getFrequency() const noexcept  { return frequency; }
-    float getLastDraw() const noexcept   { return lastDraw; }
+    float getFrequency() const noexcept { return frequency; }
+    float getLastDraw() const noexcept { return lastDraw; }
 
     /** Further than any session runs (about 6000 years at 48 kHz): "not before the end of time". */
     static constexpr std::int64_t neverDue = (std::int64_t) 1 << 53;
@@ -117,9 +117,9 @@ private:
     }
 
     float sampleRate = 0.0f;
-    double samplePeriod = 0.0;   // seconds
+    double samplePeriod = 0.0; // seconds
     float frequency = 0.0f;
-    double period = 0.0;         // seconds
+    double period = 0.0; // seconds
     float lastDraw;
     juce::Random random;
 

@@ -14,7 +14,7 @@
     do the same. Both give the same bits: lane-wise IEEE arithmetic in the same order, the same
     truncating conversions, and comparisons that are false for NaN. */
 
-#if ! defined (NOVU_SCALAR_DSP) && (defined (__SSE2__) || defined (_M_X64) || defined (_M_AMD64))
+#if ! defined(NOVU_SCALAR_DSP) && (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64))
  #define NOVU_SIMD_SSE2 1
  #include <emmintrin.h>
 #else
@@ -46,16 +46,16 @@ struct Int4
         return _mm_cvtsi128_si32 (_mm_shuffle_epi32 (v, _MM_SHUFFLE (lane, lane, lane, lane)));
     }
 
-    friend Int4 operator+ (Int4 a, Int4 b) noexcept  { return Int4 (_mm_add_epi32 (a.v, b.v)); }
-    friend Int4 operator- (Int4 a, Int4 b) noexcept  { return Int4 (_mm_sub_epi32 (a.v, b.v)); }
-    friend Int4 operator& (Int4 a, Int4 b) noexcept  { return Int4 (_mm_and_si128 (a.v, b.v)); }
-    friend Int4 operator| (Int4 a, Int4 b) noexcept  { return Int4 (_mm_or_si128 (a.v, b.v)); }
-    friend Int4 operator~ (Int4 a) noexcept          { return Int4 (_mm_xor_si128 (a.v, _mm_set1_epi32 (-1))); }
-    Int4& operator+= (Int4 b) noexcept               { return *this = *this + b; }
-    Int4& operator-= (Int4 b) noexcept               { return *this = *this - b; }
+    friend Int4 operator+ (Int4 a, Int4 b) noexcept { return Int4 (_mm_add_epi32 (a.v, b.v)); }
+    friend Int4 operator- (Int4 a, Int4 b) noexcept { return Int4 (_mm_sub_epi32 (a.v, b.v)); }
+    friend Int4 operator& (Int4 a, Int4 b) noexcept { return Int4 (_mm_and_si128 (a.v, b.v)); }
+    friend Int4 operator| (Int4 a, Int4 b) noexcept { return Int4 (_mm_or_si128 (a.v, b.v)); }
+    friend Int4 operator~(Int4 a) noexcept { return Int4 (_mm_xor_si128 (a.v, _mm_set1_epi32 (-1))); }
+    Int4& operator+= (Int4 b) noexcept { return *this = *this + b; }
+    Int4& operator-= (Int4 b) noexcept { return *this = *this - b; }
 
-    friend Int4 operator< (Int4 a, Int4 b) noexcept  { return Int4 (_mm_cmplt_epi32 (a.v, b.v)); }
-    friend Int4 operator> (Int4 a, Int4 b) noexcept  { return Int4 (_mm_cmpgt_epi32 (a.v, b.v)); }
+    friend Int4 operator<(Int4 a, Int4 b) noexcept { return Int4 (_mm_cmplt_epi32 (a.v, b.v)); }
+    friend Int4 operator> (Int4 a, Int4 b) noexcept { return Int4 (_mm_cmpgt_epi32 (a.v, b.v)); }
     friend Int4 operator>= (Int4 a, Int4 b) noexcept { return ~(a < b); }
 };
 
@@ -70,7 +70,7 @@ struct Float4
     explicit Float4 (__m128 x) noexcept : v (x) {}
 
     /** Four floats from p, which need not be aligned. */
-    static Float4 load (const float* p) noexcept      { return Float4 (_mm_loadu_ps (p)); }
+    static Float4 load (const float* p) noexcept { return Float4 (_mm_loadu_ps (p)); }
 
     /** Two floats from each of low and high, in that order. */
     static Float4 loadPairs (const float* low, const float* high) noexcept
@@ -99,18 +99,18 @@ struct Float4
             return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (lane, lane, lane, lane)));
     }
 
-    friend Float4 operator+ (Float4 a, Float4 b) noexcept  { return Float4 (_mm_add_ps (a.v, b.v)); }
-    friend Float4 operator- (Float4 a, Float4 b) noexcept  { return Float4 (_mm_sub_ps (a.v, b.v)); }
-    friend Float4 operator* (Float4 a, Float4 b) noexcept  { return Float4 (_mm_mul_ps (a.v, b.v)); }
-    friend Float4 operator/ (Float4 a, Float4 b) noexcept  { return Float4 (_mm_div_ps (a.v, b.v)); }
-    friend Float4 operator- (Float4 a) noexcept            { return Float4 (_mm_xor_ps (a.v, _mm_set1_ps (-0.0f))); }
-    Float4& operator+= (Float4 b) noexcept                 { return *this = *this + b; }
-    Float4& operator-= (Float4 b) noexcept                 { return *this = *this - b; }
-    Float4& operator*= (Float4 b) noexcept                 { return *this = *this * b; }
+    friend Float4 operator+ (Float4 a, Float4 b) noexcept { return Float4 (_mm_add_ps (a.v, b.v)); }
+    friend Float4 operator- (Float4 a, Float4 b) noexcept { return Float4 (_mm_sub_ps (a.v, b.v)); }
+    friend Float4 operator* (Float4 a, Float4 b) noexcept { return Float4 (_mm_mul_ps (a.v, b.v)); }
+    friend Float4 operator/ (Float4 a, Float4 b) noexcept { return Float4 (_mm_div_ps (a.v, b.v)); }
+    friend Float4 operator- (Float4 a) noexcept { return Float4 (_mm_xor_ps (a.v, _mm_set1_ps (-0.0f))); }
+    Float4& operator+= (Float4 b) noexcept { return *this = *this + b; }
+    Float4& operator-= (Float4 b) noexcept { return *this = *this - b; }
+    Float4& operator*= (Float4 b) noexcept { return *this = *this * b; }
 
-    friend Int4 operator< (Float4 a, Float4 b) noexcept    { return Int4 (_mm_castps_si128 (_mm_cmplt_ps (a.v, b.v))); }
-    friend Int4 operator> (Float4 a, Float4 b) noexcept    { return Int4 (_mm_castps_si128 (_mm_cmpgt_ps (a.v, b.v))); }
-    friend Int4 operator== (Float4 a, Float4 b) noexcept   { return Int4 (_mm_castps_si128 (_mm_cmpeq_ps (a.v, b.v))); }
+    friend Int4 operator<(Float4 a, Float4 b) noexcept { return Int4 (_mm_castps_si128 (_mm_cmplt_ps (a.v, b.v))); }
+    friend Int4 operator> (Float4 a, Float4 b) noexcept { return Int4 (_mm_castps_si128 (_mm_cmpgt_ps (a.v, b.v))); }
+    friend Int4 operator== (Float4 a, Float4 b) noexcept { return Int4 (_mm_castps_si128 (_mm_cmpeq_ps (a.v, b.v))); }
 
     /** Lanes a0 and a1 of a, then lanes b0 and b1 of b. */
     template <int a0, int a1, int b0, int b1>
@@ -122,8 +122,8 @@ struct Float4
 };
 
 /** Each lane converted toward zero (as a C++ cast does). */
-inline Int4 truncate (Float4 x) noexcept       { return Int4 (_mm_cvttps_epi32 (x.v)); }
-inline Float4 toFloat (Int4 x) noexcept        { return Float4 (_mm_cvtepi32_ps (x.v)); }
+inline Int4 truncate (Float4 x) noexcept { return Int4 (_mm_cvttps_epi32 (x.v)); }
+inline Float4 toFloat (Int4 x) noexcept { return Float4 (_mm_cvtepi32_ps (x.v)); }
 
 /** Where the mask is set, a's lane, elsewhere b's. */
 inline Float4 select (Int4 mask, Float4 a, Float4 b) noexcept
@@ -133,11 +133,11 @@ inline Float4 select (Int4 mask, Float4 a, Float4 b) noexcept
 }
 
 /** x where the mask is set, +0 elsewhere. */
-inline Float4 keepWhere (Float4 x, Int4 mask) noexcept  { return Float4 (_mm_and_ps (x.v, _mm_castsi128_ps (mask.v))); }
+inline Float4 keepWhere (Float4 x, Int4 mask) noexcept { return Float4 (_mm_and_ps (x.v, _mm_castsi128_ps (mask.v))); }
 /** +0 where the mask is set, x elsewhere. */
-inline Float4 zeroWhere (Float4 x, Int4 mask) noexcept  { return Float4 (_mm_andnot_ps (_mm_castsi128_ps (mask.v), x.v)); }
+inline Float4 zeroWhere (Float4 x, Int4 mask) noexcept { return Float4 (_mm_andnot_ps (_mm_castsi128_ps (mask.v), x.v)); }
 /** The magnitude: x with its sign bit cleared. */
-inline Float4 abs (Float4 x) noexcept                   { return Float4 (_mm_andnot_ps (_mm_set1_ps (-0.0f), x.v)); }
+inline Float4 abs (Float4 x) noexcept { return Float4 (_mm_andnot_ps (_mm_set1_ps (-0.0f), x.v)); }
 
 //==============================================================================
 struct Double2
@@ -159,12 +159,12 @@ struct Double2
             return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v));
     }
 
-    friend Double2 operator+ (Double2 a, Double2 b) noexcept  { return Double2 (_mm_add_pd (a.v, b.v)); }
-    friend Double2 operator- (Double2 a, Double2 b) noexcept  { return Double2 (_mm_sub_pd (a.v, b.v)); }
-    friend Double2 operator* (Double2 a, Double2 b) noexcept  { return Double2 (_mm_mul_pd (a.v, b.v)); }
+    friend Double2 operator+ (Double2 a, Double2 b) noexcept { return Double2 (_mm_add_pd (a.v, b.v)); }
+    friend Double2 operator- (Double2 a, Double2 b) noexcept { return Double2 (_mm_sub_pd (a.v, b.v)); }
+    friend Double2 operator* (Double2 a, Double2 b) noexcept { return Double2 (_mm_mul_pd (a.v, b.v)); }
 
-    friend Int4 operator< (Double2 a, Double2 b) noexcept     { return Int4 (_mm_castpd_si128 (_mm_cmplt_pd (a.v, b.v))); }
-    friend Int4 operator>= (Double2 a, Double2 b) noexcept    { return Int4 (_mm_castpd_si128 (_mm_cmpge_pd (a.v, b.v))); }
+    friend Int4 operator<(Double2 a, Double2 b) noexcept { return Int4 (_mm_castpd_si128 (_mm_cmplt_pd (a.v, b.v))); }
+    friend Int4 operator>= (Double2 a, Double2 b) noexcept { return Int4 (_mm_castpd_si128 (_mm_cmpge_pd (a.v, b.v))); }
 };
 
 /** Where the (64-bit wide) mask of a Double2 comparison is set, a's lane, elsewhere b's. */
@@ -175,11 +175,11 @@ inline Double2 select (Int4 mask, Double2 a, Double2 b) noexcept
 }
 
 /** Both lanes converted toward zero, into int lanes 0 and 1 (lanes 2 and 3 are 0). */
-inline Int4 truncate (Double2 x) noexcept         { return Int4 (_mm_cvttpd_epi32 (x.v)); }
+inline Int4 truncate (Double2 x) noexcept { return Int4 (_mm_cvttpd_epi32 (x.v)); }
 /** Int lanes 0 and 1 as doubles. */
-inline Double2 toDoubleLow (Int4 x) noexcept      { return Double2 (_mm_cvtepi32_pd (x.v)); }
+inline Double2 toDoubleLow (Int4 x) noexcept { return Double2 (_mm_cvtepi32_pd (x.v)); }
 /** Both lanes rounded to float, in float lanes 0 and 1 (lanes 2 and 3 are 0). */
-inline Float4 toFloat (Double2 x) noexcept        { return Float4 (_mm_cvtpd_ps (x.v)); }
+inline Float4 toFloat (Double2 x) noexcept { return Float4 (_mm_cvtpd_ps (x.v)); }
 
 #else
 
@@ -188,11 +188,31 @@ inline Float4 toFloat (Double2 x) noexcept        { return Float4 (_mm_cvtpd_ps 
 
 namespace detail
 {
-inline std::uint32_t bitsOf (float x) noexcept         { std::uint32_t b; std::memcpy (&b, &x, sizeof (b)); return b; }
-inline float floatOf (std::uint32_t b) noexcept        { float x; std::memcpy (&x, &b, sizeof (x)); return x; }
-inline std::uint64_t bitsOf (double x) noexcept        { std::uint64_t b; std::memcpy (&b, &x, sizeof (b)); return b; }
-inline double doubleOf (std::uint64_t b) noexcept      { double x; std::memcpy (&x, &b, sizeof (x)); return x; }
-inline std::int32_t maskOf (bool condition) noexcept   { return condition ? -1 : 0; }
+inline std::uint32_t bitsOf (float x) noexcept
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof (b));
+    return b;
+}
+inline float floatOf (std::uint32_t b) noexcept
+{
+    float x;
+    std::memcpy (&x, &b, sizeof (x));
+    return x;
+}
+inline std::uint64_t bitsOf (double x) noexcept
+{
+    std::uint64_t b;
+    std::memcpy (&b, &x, sizeof (b));
+    return b;
+}
+inline double doubleOf (std::uint64_t b) noexcept
+{
+    double x;
+    std::memcpy (&x, &b, sizeof (x));
+    return x;
+}
+inline std::int32_t maskOf (bool condition) noexcept { return condition ? -1 : 0; }
 
 /** Float to int toward zero; what does not fit gives the lowest int, as the vector form does. */
 inline std::int32_t truncated (double x) noexcept
@@ -227,17 +247,41 @@ struct Int4
     }
 
     // Wrapping arithmetic, as the vector form's.
-    friend Int4 operator+ (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return (std::int32_t) ((std::uint32_t) x + (std::uint32_t) y); }); }
-    friend Int4 operator- (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return (std::int32_t) ((std::uint32_t) x - (std::uint32_t) y); }); }
-    friend Int4 operator& (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return x & y; }); }
-    friend Int4 operator| (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return x | y; }); }
-    friend Int4 operator~ (Int4 a) noexcept          { return detail::map (a, a, [] (std::int32_t x, std::int32_t) { return ~x; }); }
-    Int4& operator+= (Int4 b) noexcept               { return *this = *this + b; }
-    Int4& operator-= (Int4 b) noexcept               { return *this = *this - b; }
+    friend Int4 operator+ (Int4 a, Int4 b) noexcept
+    {
+        return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return (std::int32_t) ((std::uint32_t) x + (std::uint32_t) y); });
+    }
+    friend Int4 operator- (Int4 a, Int4 b) noexcept
+    {
+        return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return (std::int32_t) ((std::uint32_t) x - (std::uint32_t) y); });
+    }
+    friend Int4 operator& (Int4 a, Int4 b) noexcept
+    {
+        return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return x & y; });
+    }
+    friend Int4 operator| (Int4 a, Int4 b) noexcept
+    {
+        return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return x | y; });
+    }
+    friend Int4 operator~(Int4 a) noexcept
+    {
+        return detail::map (a, a, [] (std::int32_t x, std::int32_t) { return ~x; });
+    }
+    Int4& operator+= (Int4 b) noexcept { return *this = *this + b; }
+    Int4& operator-= (Int4 b) noexcept { return *this = *this - b; }
 
-    friend Int4 operator< (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x < y); }); }
-    friend Int4 operator> (Int4 a, Int4 b) noexcept  { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x > y); }); }
-    friend Int4 operator>= (Int4 a, Int4 b) noexcept { return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x >= y); }); }
+    friend Int4 operator<(Int4 a, Int4 b) noexcept
+    {
+        return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x < y); });
+    }
+    friend Int4 operator> (Int4 a, Int4 b) noexcept
+    {
+        return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x > y); });
+    }
+    friend Int4 operator>= (Int4 a, Int4 b) noexcept
+    {
+        return detail::map (a, b, [] (std::int32_t x, std::int32_t y) { return detail::maskOf (x >= y); });
+    }
 };
 
 struct Float4
@@ -260,7 +304,11 @@ struct Float4
         return { low[0], low[1], high[0], high[1] };
     }
 
-    void storeLowPair (float* p) const noexcept    { p[0] = v[0]; p[1] = v[1]; }
+    void storeLowPair (float* p) const noexcept
+    {
+        p[0] = v[0];
+        p[1] = v[1];
+    }
 
     template <int lane>
     float get() const noexcept
@@ -278,18 +326,42 @@ struct Float4
         return r;
     }
 
-    friend Float4 operator+ (Float4 a, Float4 b) noexcept  { return detail::map (a, b, [] (float x, float y) { return x + y; }); }
-    friend Float4 operator- (Float4 a, Float4 b) noexcept  { return detail::map (a, b, [] (float x, float y) { return x - y; }); }
-    friend Float4 operator* (Float4 a, Float4 b) noexcept  { return detail::map (a, b, [] (float x, float y) { return x * y; }); }
-    friend Float4 operator/ (Float4 a, Float4 b) noexcept  { return detail::map (a, b, [] (float x, float y) { return x / y; }); }
-    friend Float4 operator- (Float4 a) noexcept            { return detail::map (a, a, [] (float x, float) { return -x; }); }
-    Float4& operator+= (Float4 b) noexcept                 { return *this = *this + b; }
-    Float4& operator-= (Float4 b) noexcept                 { return *this = *this - b; }
-    Float4& operator*= (Float4 b) noexcept                 { return *this = *this * b; }
+    friend Float4 operator+ (Float4 a, Float4 b) noexcept
+    {
+        return detail::map (a, b, [] (float x, float y) { return x + y; });
+    }
+    friend Float4 operator- (Float4 a, Float4 b) noexcept
+    {
+        return detail::map (a, b, [] (float x, float y) { return x - y; });
+    }
+    friend Float4 operator* (Float4 a, Float4 b) noexcept
+    {
+        return detail::map (a, b, [] (float x, float y) { return x * y; });
+    }
+    friend Float4 operator/ (Float4 a, Float4 b) noexcept
+    {
+        return detail::map (a, b, [] (float x, float y) { return x / y; });
+    }
+    friend Float4 operator- (Float4 a) noexcept
+    {
+        return detail::map (a, a, [] (float x, float) { return -x; });
+    }
+    Float4& operator+= (Float4 b) noexcept { return *this = *this + b; }
+    Float4& operator-= (Float4 b) noexcept { return *this = *this - b; }
+    Float4& operator*= (Float4 b) noexcept { return *this = *this * b; }
 
-    friend Int4 operator< (Float4 a, Float4 b) noexcept    { return compare (a, b, [] (float x, float y) { return x < y; }); }
-    friend Int4 operator> (Float4 a, Float4 b) noexcept    { return compare (a, b, [] (float x, float y) { return x > y; }); }
-    friend Int4 operator== (Float4 a, Float4 b) noexcept   { return compare (a, b, [] (float x, float y) { return x == y; }); }
+    friend Int4 operator<(Float4 a, Float4 b) noexcept
+    {
+        return compare (a, b, [] (float x, float y) { return x < y; });
+    }
+    friend Int4 operator> (Float4 a, Float4 b) noexcept
+    {
+        return compare (a, b, [] (float x, float y) { return x > y; });
+    }
+    friend Int4 operator== (Float4 a, Float4 b) noexcept
+    {
+        return compare (a, b, [] (float x, float y) { return x == y; });
+    }
 
     template <int a0, int a1, int b0, int b1>
     static Float4 shuffle (Float4 a, Float4 b) noexcept
@@ -326,7 +398,7 @@ inline Float4 keepWhere (Float4 x, Int4 mask) noexcept
     return r;
 }
 
-inline Float4 zeroWhere (Float4 x, Int4 mask) noexcept  { return keepWhere (x, ~mask); }
+inline Float4 zeroWhere (Float4 x, Int4 mask) noexcept { return keepWhere (x, ~mask); }
 
 inline Float4 abs (Float4 x) noexcept
 {
@@ -351,12 +423,12 @@ struct Double2
         return v[lane];
     }
 
-    friend Double2 operator+ (Double2 a, Double2 b) noexcept  { return { a.v[0] + b.v[0], a.v[1] + b.v[1] }; }
-    friend Double2 operator- (Double2 a, Double2 b) noexcept  { return { a.v[0] - b.v[0], a.v[1] - b.v[1] }; }
-    friend Double2 operator* (Double2 a, Double2 b) noexcept  { return { a.v[0] * b.v[0], a.v[1] * b.v[1] }; }
+    friend Double2 operator+ (Double2 a, Double2 b) noexcept { return { a.v[0] + b.v[0], a.v[1] + b.v[1] }; }
+    friend Double2 operator- (Double2 a, Double2 b) noexcept { return { a.v[0] - b.v[0], a.v[1] - b.v[1] }; }
+    friend Double2 operator* (Double2 a, Double2 b) noexcept { return { a.v[0] * b.v[0], a.v[1] * b.v[1] }; }
 
     // A Double2 comparison's mask spans two int lanes per double lane.
-    friend Int4 operator< (Double2 a, Double2 b) noexcept
+    friend Int4 operator<(Double2 a, Double2 b) noexcept
     {
         const auto m0 = detail::maskOf (a.v[0] < b.v[0]), m1 = detail::maskOf (a.v[1] < b.v[1]);
         return { m0, m0, m1, m1 };
@@ -380,9 +452,9 @@ inline Double2 select (Int4 mask, Double2 a, Double2 b) noexcept
     return r;
 }
 
-inline Int4 truncate (Double2 x) noexcept         { return { detail::truncated (x.v[0]), detail::truncated (x.v[1]), 0, 0 }; }
-inline Double2 toDoubleLow (Int4 x) noexcept      { return { (double) x.v[0], (double) x.v[1] }; }
-inline Float4 toFloat (Double2 x) noexcept        { return { (float) x.v[0], (float) x.v[1], 0.0f, 0.0f }; }
+inline Int4 truncate (Double2 x) noexcept { return { detail::truncated (x.v[0]), detail::truncated (x.v[1]), 0, 0 }; }
+inline Double2 toDoubleLow (Int4 x) noexcept { return { (double) x.v[0], (double) x.v[1] }; }
+inline Float4 toFloat (Double2 x) noexcept { return { (float) x.v[0], (float) x.v[1], 0.0f, 0.0f }; }
 
 #endif
 } // namespace simd

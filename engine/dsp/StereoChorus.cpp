@@ -10,8 +10,7 @@ constexpr float quarterTurn = 1.5707964f;
 juce::NormalisableRange<float> makeRateRange()
 {
     // Skewed so that the centre of the control sits at centreRateHz.
-    const auto skew = std::log (0.5f) / std::log ((StereoChorus::centreRateHz - StereoChorus::minRateHz)
-                                                  / (StereoChorus::maxRateHz - StereoChorus::minRateHz));
+    const auto skew = std::log (0.5f) / std::log ((StereoChorus::centreRateHz - StereoChorus::minRateHz) / (StereoChorus::maxRateHz - StereoChorus::minRateHz));
     return { StereoChorus::minRateHz, StereoChorus::maxRateHz, 0.0f, skew, false };
 }
 } // namespace
@@ -104,7 +103,7 @@ forcedinline StereoChorus::Taps StereoChorus::readTaps (const float* channel, fl
     // it, and i wrapped into the circle.
     const auto p = newest - delaySamples;
     auto i = simd::truncate (p);
-    i += simd::toFloat (i) > p;   // true lanes are -1
+    i += simd::toFloat (i) > p; // true lanes are -1
     const auto frac = p - simd::toFloat (i);
 
     i += (i < 0) & length;

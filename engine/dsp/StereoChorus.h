@@ -25,7 +25,7 @@ class StereoChorus
 public:
     static constexpr int numTaps = 4;
     static constexpr int numChannels = 2 * numTaps;
-    static constexpr int length = 38400;   // circle length of every channel: the longest delay
+    static constexpr int length = 38400; // circle length of every channel: the longest delay
     static constexpr float baseDelayMs = 1.0f / 3.0f;
     static constexpr float depthMs = 29.0f / 3.0f;
     static constexpr std::array<float, numTaps> startPhases { 0.0f, 0.11f, 0.25f, 0.3f };
@@ -53,7 +53,7 @@ public:
     juce::LinearSmoothedValue<float> width { 1.0f };
 
     /** The sweep rate in Hz that a rate control value maps to. */
-    float rateToHz (float normalisedRate) const noexcept  { return rateRange.convertFrom0to1 (normalisedRate); }
+    float rateToHz (float normalisedRate) const noexcept { return rateRange.convertFrom0to1 (normalisedRate); }
 
 private:
     /** The four taps of a side in vector lanes. */

@@ -11,7 +11,7 @@ float fractionalPart (float cycles) noexcept
 {
     while (cycles >= 1.0f)
         cycles -= 1.0f;
-    while (cycles < 0.0f)   // keeps the read position inside the table for a negative start
+    while (cycles < 0.0f) // keeps the read position inside the table for a negative start
         cycles += 1.0f;
     return cycles;
 }
@@ -20,8 +20,7 @@ float fractionalPart (float cycles) noexcept
 const float* TableOscillator::sharedTable()
 {
     // Built on first use; the initialisation of a function-local static is thread-safe.
-    static const std::vector<float> entries = []
-    {
+    static const std::vector<float> entries = [] {
         std::vector<float> t ((size_t) tableSize + 1);
         for (int i = 0; i < tableSize; ++i)
             t[(size_t) i] = std::sin ((float) i * twoPiOverTableSize);

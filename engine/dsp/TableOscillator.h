@@ -81,8 +81,8 @@ public:
         return a + (b - a) * frac;
     }
 
-    double getFrequency() const noexcept   { return frequency; }
-    double getSampleRate() const noexcept  { return sampleRate; }
+    double getFrequency() const noexcept { return frequency; }
+    double getSampleRate() const noexcept { return sampleRate; }
 
 private:
     void updateIncrement() noexcept;

@@ -18,7 +18,7 @@ namespace
 struct MainComponentTest : ::testing::Test
 {
     novu::test::ScopedDataRoot dataRoot;
-    SharedNovuLookAndFeel lookAndFeel;   // the default look while an editor is open
+    SharedNovuLookAndFeel lookAndFeel; // the default look while an editor is open
     NovuAudioProcessor processor;
     std::unique_ptr<MainComponent> panel;
 
@@ -248,7 +248,7 @@ TEST_F (MainComponentTest, LockStartsFromWetAndLeavesAnEarlierDryInPlace)
     clickLock();
     EXPECT_EQ (processor.lockedParameterIds, juce::StringArray ({ "dry", "wet", "wetEnabled", "dryEnabled" }));
 
-    processor.lockedParameterIds = juce::StringArray ({ "Wet" });   // letter case counts
+    processor.lockedParameterIds = juce::StringArray ({ "Wet" }); // letter case counts
     makePanel();
     EXPECT_FALSE (panel->dryWetLockButton->getToggleState());
 
@@ -331,7 +331,7 @@ TEST_F (MainComponentTest, SwitchesFollowTheControlsTheyBelongTo)
     EXPECT_NEAR (sync.getCentreX(), p.preDelayFreeSlider.getBounds().getCentreX(), 1);
     // Its centre lies on the lower edge of the fader's value box.
     const auto box = p.preDelayFreeSlider.slider->getLookAndFeel().getSliderLayout (*p.preDelayFreeSlider.slider).textBoxBounds
-                     + p.preDelayFreeSlider.slider->getPosition() + p.preDelayFreeSlider.getPosition();
+                   + p.preDelayFreeSlider.slider->getPosition() + p.preDelayFreeSlider.getPosition();
     EXPECT_NEAR (sync.getCentreY(), box.getBottom(), 1);
     EXPECT_EQ (sync.getWidth(), box.getHeight() / 2);
 
@@ -383,15 +383,13 @@ TEST_F (MainComponentTest, ColoursComeFromTheProductLookAndFeelOnly)
 
 TEST_F (MainComponentTest, GlowsOverTheFreezeAndSyncSwitchesWhileOn)
 {
-    auto overlay = [this]
-    {
+    auto overlay = [this] {
         juce::Image image (juce::Image::ARGB, panel->getWidth(), panel->getHeight(), true);
         juce::Graphics g (image);
         panel->paintOverChildren (g);
         return image;
     };
-    auto countDrawn = [] (const juce::Image& image, juce::Rectangle<int> area)
-    {
+    auto countDrawn = [] (const juce::Image& image, juce::Rectangle<int> area) {
         int count = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
@@ -409,7 +407,7 @@ TEST_F (MainComponentTest, GlowsOverTheFreezeAndSyncSwitchesWhileOn)
         EXPECT_EQ (countDrawn (image, whole), countDrawn (image, freeze));
         EXPECT_GT (countDrawn (image, freeze), 0);
         EXPECT_NEAR (image.getPixelAt (freeze.getCentreX(), freeze.getCentreY()).getAlpha(), 26, 2);
-        EXPECT_EQ (image.getPixelAt (freeze.getX(), freeze.getY()).getAlpha(), 0);   // a circle, not a square
+        EXPECT_EQ (image.getPixelAt (freeze.getX(), freeze.getY()).getAlpha(), 0); // a circle, not a square
     }
 
     panel->freezeToggle->getButton().setToggleState (false, juce::dontSendNotification);
@@ -460,8 +458,7 @@ TEST_F (MainComponentTest, SnapshotShowsEveryControlWhereTheLayoutPutsIt)
     EXPECT_TRUE (novu::test::coloursNear (image.getPixelAt (2, 2), background));
     EXPECT_TRUE (novu::test::coloursNear (image.getPixelAt (panel->getWidth() - 3, panel->getHeight() - 3), background));
 
-    auto differsFromBackground = [&] (juce::Rectangle<int> area)
-    {
+    auto differsFromBackground = [&] (juce::Rectangle<int> area) {
         int count = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)

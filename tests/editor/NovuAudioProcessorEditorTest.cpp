@@ -200,8 +200,7 @@ TEST_F (NovuAudioProcessorEditorTest, Screenshots)
         const auto panelCorner = editor->mainComponent.getPosition() + juce::Point<int> (2, 2);
         EXPECT_TRUE (novu::test::coloursNear (image.getPixelAt (panelCorner.x, panelCorner.y), look.baseColour));
 
-        auto distinctColoursIn = [&] (juce::Component& c)
-        {
+        auto distinctColoursIn = [&] (juce::Component& c) {
             const auto area = editor->getLocalArea (c.getParentComponent(), c.getBounds());
             std::set<juce::uint32> colours;
             for (int y = area.getY(); y < area.getBottom(); y += 2)
@@ -236,7 +235,8 @@ int countIconPixels (const juce::Image& image, juce::Rectangle<int> button)
             ++histogram[image.getPixelAt (x, y).getARGB()];
 
     const auto body = juce::Colour (std::max_element (histogram.begin(), histogram.end(),
-                                                      [] (auto& a, auto& b) { return a.second < b.second; })->first);
+                                                      [] (auto& a, auto& b) { return a.second < b.second; })
+                                        ->first);
     int count = 0;
 
     for (int y = inside.getY(); y < inside.getBottom(); ++y)

@@ -120,8 +120,7 @@ TEST_F (ButtonsAndMenus, PopupMenuFontFollowsTheEditorWidth)
 
     lookAndFeel.getIdealPopupMenuItemSize ("Octave up", false, 0, w, h);
     EXPECT_EQ (h, juce::roundToInt (0.8f * 26.25f));
-    EXPECT_EQ (w, juce::jmax (2 * h, h + (int) std::ceil (lookAndFeel.getPopupMenuFont().withHeight (0.75f * (float) h)
-                                                               .getStringWidthFloat ("Octave up"))));
+    EXPECT_EQ (w, juce::jmax (2 * h, h + (int) std::ceil (lookAndFeel.getPopupMenuFont().withHeight (0.75f * (float) h).getStringWidthFloat ("Octave up"))));
 }
 
 /** Column of the leftmost pixel with some coverage in the area, or -1. */
@@ -151,7 +150,7 @@ TEST_F (ButtonsAndMenus, MenuItemTextIndents)
     const auto highlightedSubMenu = drawItem (lookAndFeel, 160, 20, true, false, true, true, "|");
     EXPECT_NEAR (leftmostCoveredColumn (plain, 0, 100), 10, 1);
     EXPECT_NEAR (leftmostCoveredColumn (subMenu, 0, 100), 14, 1);
-    EXPECT_NEAR (leftmostCoveredColumn (highlightedSubMenu, 10, 100), 16, 1);   // right of the marker bar
+    EXPECT_NEAR (leftmostCoveredColumn (highlightedSubMenu, 10, 100), 16, 1); // right of the marker bar
     EXPECT_GT (countOpaquePixels (subMenu, { 140, 0, 20, 20 }, 100), 3) << "the sub-menu arrow";
 
     // The marker bar: 4 wide at x = 3 + 2, in the accent colour.
@@ -189,7 +188,12 @@ TEST_F (ButtonsAndMenus, SeparatorIsOneLineAcrossTheMiddle)
 /** Draws a whole menu through the look-and-feel's drawing calls, as the menu window would. */
 juce::Image renderMenu (NovuLookAndFeel& lookAndFeel, int itemHeight)
 {
-    struct Row { juce::String text; bool header, separator, active, highlighted, ticked, subMenu; juce::String shortcut; };
+    struct Row
+    {
+        juce::String text;
+        bool header, separator, active, highlighted, ticked, subMenu;
+        juce::String shortcut;
+    };
     const Row rows[] = {
         { "Factory", true, false, true, false, false, false, {} },
         { "Init", false, false, true, false, false, false, {} },

@@ -106,7 +106,7 @@ TEST_F (Sliders, CenteredKnobFillsFromTheCentreValue)
         for (int x = 0; x < 80; ++x)
             if (coloursNear (above.getPixelAt (x, y), accent(), 24) != coloursNear (below.getPixelAt (79 - x, y), accent(), 24))
                 ++mismatches;
-    EXPECT_LT (mismatches, 80);   // the start cap (drawn at the left in both, so twice) and edge pixels
+    EXPECT_LT (mismatches, 80); // the start cap (drawn at the left in both, so twice) and edge pixels
 
     novu::test::saveImageArtefact (above, "knob-centered-above");
     novu::test::saveImageArtefact (below, "knob-centered-below");
@@ -138,7 +138,7 @@ TEST_F (Sliders, DisabledKnobIsHalfTransparentAndDarker)
     const auto trackOver = shadowed.overlaidWith (track().withAlpha (0.5f));
     EXPECT_TRUE (coloursNear (ringPixel (onSurface, 1.5f), trackOver, 3)) << ringPixel (onSurface, 1.5f).toString();
     EXPECT_TRUE (coloursNear (ringPixel (onSurface, startAngle + 0.5f),
-                             trackOver.overlaidWith (accent().darker (0.4f).withAlpha (0.5f)), 3));
+                              trackOver.overlaidWith (accent().darker (0.4f).withAlpha (0.5f)), 3));
     knob.setLookAndFeel (nullptr);
 }
 
@@ -252,9 +252,9 @@ TEST_F (Sliders, CapTransformPutsTheOriginOnTheCircle)
     const auto origin = juce::Point<float>().transformedBy (t);
     EXPECT_NEAR (origin.x, 70.0f, 1.0e-4f);
     EXPECT_NEAR (origin.y, 50.0f, 1.0e-4f);
-    const auto inwards = juce::Point<float> (0.0f, 1.0f).transformedBy (t);   // y points at the centre
+    const auto inwards = juce::Point<float> (0.0f, 1.0f).transformedBy (t); // y points at the centre
     EXPECT_NEAR (inwards.x, 69.0f, 1.0e-4f);
-    const auto along = juce::Point<float> (1.0f, 0.0f).transformedBy (t);     // x runs clockwise
+    const auto along = juce::Point<float> (1.0f, 0.0f).transformedBy (t); // x runs clockwise
     EXPECT_NEAR (along.y, 51.0f, 1.0e-4f);
 }
 

@@ -19,15 +19,44 @@ TEST (NovuLookAndFeelTest, ColourScheme)
     NovuLookAndFeel lookAndFeel;
     // The framework rounds the overlay alpha of "contrasting" up, so the menu text comes out one
     // step lighter than 0xffeaeaea; that is the only entry allowed a difference of one.
-    const struct { int id; juce::uint32 argb; int tolerance = 0; } cases[] = {
-        { 0x1000280, 0x00000000 }, { 0x1000281, 0xffc4e3ed }, { 0x1000100, 0xff3a3a3a }, { 0x1000101, 0xffc4e3ed },
-        { 0x1000102, 0xffc4e3ed }, { 0x1000103, 0xff3a3a3a }, { 0x1006501, 0xffc4e3ed }, { 0x1001200, 0xff3a3a3a },
-        { 0x1001310, 0xff585858 }, { 0x1001300, 0xffc4e3ed }, { 0x1001700, 0x00000000 }, { 0x1001600, 0xffc4e3ed },
-        { 0x1000b00, 0x00000000 }, { 0x1000a00, 0xffffa500 }, { 0x1000c00, 0x00000000 }, { 0x1000d00, 0x00000000 },
-        { 0x1000e00, 0x00000000 }, { 0x1000700, 0xfa373737 }, { 0x1000600, 0xffeaeaea, 1 }, { 0x1000601, 0xff3a3a3a },
-        { 0x1000900, 0xffc4e3ed }, { 0x1000800, 0xff3a3a3a }, { 0x1000400, 0xff626262 }, { 0x00c89320, 0xff343434 },
-        { 0x0cbdef31, 0xff292929 }, { 0x0cbdef32, 0xffffffff }, { 0x0c32aada, 0xff3a3a3a }, { 0x0c32aadb, 0xffb6b6b6 },
-        { 0x0c32aadc, 0xffffffff }, { 0x0c32aadd, 0xfff08080 }, { 0x0c324433, 0xff373737 }, { 0x00c19910, 0xff373737 },
+    const struct
+    {
+        int id;
+        juce::uint32 argb;
+        int tolerance = 0;
+    } cases[] = {
+        { 0x1000280, 0x00000000 },
+        { 0x1000281, 0xffc4e3ed },
+        { 0x1000100, 0xff3a3a3a },
+        { 0x1000101, 0xffc4e3ed },
+        { 0x1000102, 0xffc4e3ed },
+        { 0x1000103, 0xff3a3a3a },
+        { 0x1006501, 0xffc4e3ed },
+        { 0x1001200, 0xff3a3a3a },
+        { 0x1001310, 0xff585858 },
+        { 0x1001300, 0xffc4e3ed },
+        { 0x1001700, 0x00000000 },
+        { 0x1001600, 0xffc4e3ed },
+        { 0x1000b00, 0x00000000 },
+        { 0x1000a00, 0xffffa500 },
+        { 0x1000c00, 0x00000000 },
+        { 0x1000d00, 0x00000000 },
+        { 0x1000e00, 0x00000000 },
+        { 0x1000700, 0xfa373737 },
+        { 0x1000600, 0xffeaeaea, 1 },
+        { 0x1000601, 0xff3a3a3a },
+        { 0x1000900, 0xffc4e3ed },
+        { 0x1000800, 0xff3a3a3a },
+        { 0x1000400, 0xff626262 },
+        { 0x00c89320, 0xff343434 },
+        { 0x0cbdef31, 0xff292929 },
+        { 0x0cbdef32, 0xffffffff },
+        { 0x0c32aada, 0xff3a3a3a },
+        { 0x0c32aadb, 0xffb6b6b6 },
+        { 0x0c32aadc, 0xffffffff },
+        { 0x0c32aadd, 0xfff08080 },
+        { 0x0c324433, 0xff373737 },
+        { 0x00c19910, 0xff373737 },
         { 0x0c321192, 0xff373737 },
     };
 
@@ -55,7 +84,7 @@ TEST (NovuLookAndFeelTest, ShadowOffset)
     NovuLookAndFeel lookAndFeel;
     juce::Component control;
 
-    EXPECT_EQ (lookAndFeel.getShadowOffset (control), juce::Point<int> (1, 1));   // resting
+    EXPECT_EQ (lookAndFeel.getShadowOffset (control), juce::Point<int> (1, 1)); // resting
 
     {
         ModifierOverride rightButton (juce::ModifierKeys::rightButtonModifier);
@@ -70,7 +99,7 @@ TEST (NovuLookAndFeelTest, ShadowOffset)
     parent.addAndMakeVisible (control);
     parent.setEnabled (false);
     ModifierOverride rightButton (juce::ModifierKeys::rightButtonModifier);
-    EXPECT_EQ (lookAndFeel.getShadowOffset (control), juce::Point<int> (0, 0));   // disabled through its parent
+    EXPECT_EQ (lookAndFeel.getShadowOffset (control), juce::Point<int> (0, 0)); // disabled through its parent
 }
 
 TEST (NovuLookAndFeelTest, ButtonSliderMarkOnTheComponentOrItsParent)
@@ -113,7 +142,7 @@ TEST (NovuLookAndFeelTest, CornerResizerDrawsThreeDots)
         EXPECT_EQ (image.getPixelAt (16, 16).getAlpha(), 0);
         EXPECT_EQ (image.getPixelAt (6, 12).getAlpha(), 0);
         const auto covered = novu::test::countOpaquePixels (image, { 0, 0, 20, 20 }, 127);
-        EXPECT_GE (covered, 3 * 9);   // three discs of diameter 4, about 12.6 pixels each
+        EXPECT_GE (covered, 3 * 9); // three discs of diameter 4, about 12.6 pixels each
         EXPECT_LE (covered, 3 * 16);
     }
 }

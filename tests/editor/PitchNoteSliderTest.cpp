@@ -68,9 +68,18 @@ TEST (PitchNoteSliderNames, TwentyNineLongNamesInIndexOrder)
     EXPECT_EQ (names.size(), getIntervalNames().size());
 
     const std::pair<int, const char*> spotChecks[] = {
-        { 0, "-1 Octave" },   { 1, "-Major 7th" },  { 2, "-minor 7th" },      { 7, "-Perfect 4th" },
-        { 12, "-10 cents" },  { 13, "+0" },         { 14, "+10 cents" },      { 20, "+Tritone" },
-        { 21, "+Perfect 5th" }, { 22, "+minor 6th" }, { 27, "+1 Octave + 5th" }, { 28, "+2 Octave" },
+        { 0, "-1 Octave" },
+        { 1, "-Major 7th" },
+        { 2, "-minor 7th" },
+        { 7, "-Perfect 4th" },
+        { 12, "-10 cents" },
+        { 13, "+0" },
+        { 14, "+10 cents" },
+        { 20, "+Tritone" },
+        { 21, "+Perfect 5th" },
+        { 22, "+minor 6th" },
+        { 27, "+1 Octave + 5th" },
+        { 28, "+2 Octave" },
     };
 
     for (const auto& [index, name] : spotChecks)

@@ -327,15 +327,8 @@ TEST (NovuAudioProcessor, EveryParameterReachesTheEngineByItsMapping)
     // sound.
     namespace id = ParameterIDs;
     const std::vector<std::pair<juce::String, float>> settings[] = {
-        { { id::predelayFreeTime, 25.0f }, { id::feedback, 70.0f }, { id::diffusion, 60.0f }, { id::size, 55.0f },
-          { id::lowCut, 150.0f }, { id::hiCut, 9000.0f }, { id::pitchNote1, 21.0f }, { id::pitchShift1Reverse, 1.0f },
-          { id::pitchNote2, 9.0f }, { id::pitchShift1Gain, 80.0f }, { id::pitchShift2Gain, 45.0f },
-          { id::freqShiftGain, 60.0f }, { id::freqShiftFreq, 250.0f }, { id::freqShiftReverse, 1.0f },
-          { id::mod, 35.0f }, { id::width, 40.0f } },
-        { { id::feedback, 30.0f }, { id::diffusion, 85.0f }, { id::size, 100.0f }, { id::pitchNote1, 14.0f },
-          { id::pitchNote2, 26.0f }, { id::pitchShift2Reverse, 1.0f }, { id::pitchShift1Gain, 30.0f },
-          { id::pitchShift2Gain, 100.0f }, { id::freqShiftGain, 20.0f }, { id::freqShiftFreq, -60.0f },
-          { id::mod, 100.0f }, { id::width, 0.0f } },
+        { { id::predelayFreeTime, 25.0f }, { id::feedback, 70.0f }, { id::diffusion, 60.0f }, { id::size, 55.0f }, { id::lowCut, 150.0f }, { id::hiCut, 9000.0f }, { id::pitchNote1, 21.0f }, { id::pitchShift1Reverse, 1.0f }, { id::pitchNote2, 9.0f }, { id::pitchShift1Gain, 80.0f }, { id::pitchShift2Gain, 45.0f }, { id::freqShiftGain, 60.0f }, { id::freqShiftFreq, 250.0f }, { id::freqShiftReverse, 1.0f }, { id::mod, 35.0f }, { id::width, 40.0f } },
+        { { id::feedback, 30.0f }, { id::diffusion, 85.0f }, { id::size, 100.0f }, { id::pitchNote1, 14.0f }, { id::pitchNote2, 26.0f }, { id::pitchShift2Reverse, 1.0f }, { id::pitchShift1Gain, 30.0f }, { id::pitchShift2Gain, 100.0f }, { id::freqShiftGain, 20.0f }, { id::freqShiftFreq, -60.0f }, { id::mod, 100.0f }, { id::width, 0.0f } },
     };
 
     for (const auto& s : settings)
@@ -360,7 +353,10 @@ TEST (NovuAudioProcessor, LiveKeepsTheTailsWhenATempoChangeComesWithAJump)
     // Ableton Live reports a relocation along with every tempo change. There, a jump in the
     // block whose tempo changed keeps the tails; a jump at an unchanged tempo and any jump in
     // other hosts cut them.
-    struct Case { bool live, tempoChanges, tailsCut; } cases[] = {
+    struct Case
+    {
+        bool live, tempoChanges, tailsCut;
+    } cases[] = {
         { true, true, false }, { true, false, true }, { false, true, true }, { false, false, true }
     };
 

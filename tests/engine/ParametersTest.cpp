@@ -221,8 +221,7 @@ TEST (Parameters, IntervalTables)
         int index;
         float semitones;
     };
-    const Case cases[] = { { 0, -12.0f }, { 12, -0.1f }, { 13, 0.0f }, { 14, 0.1f }, { 21, 7.0f },
-                           { 26, 12.0f }, { 27, 9.0f },  { 28, 24.0f }, { -1, 0.0f }, { 29, 0.0f } };
+    const Case cases[] = { { 0, -12.0f }, { 12, -0.1f }, { 13, 0.0f }, { 14, 0.1f }, { 21, 7.0f }, { 26, 12.0f }, { 27, 9.0f }, { 28, 24.0f }, { -1, 0.0f }, { 29, 0.0f } };
 
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (getIntervalSemitones (c.index), c.semitones) << c.index;
@@ -257,7 +256,7 @@ TEST_F (ParameterFixture, PreDelayNoteNamesReadBackAsTheirDivision)
     // Every value's shown name must select that value again: a host's generic editor and text
     // automation hand back exactly what the parameter displayed.
     const char* const names[] = { "1/64", "1/64d", "1/32t", "1/32", "1/32d", "1/16t", "1/16", "1/16d", "1/8t", "1/8",
-                                  "1/8d", "1/4t",  "1/4",   "1/4d", "1/2t",  "1/2",   "1/2d", "1/1t",  "1/1" };
+                                  "1/8d", "1/4t", "1/4", "1/4d", "1/2t", "1/2", "1/2d", "1/1t", "1/1" };
 
     for (int v = 0; v < (int) std::size (names); ++v)
     {

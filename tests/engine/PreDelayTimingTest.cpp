@@ -54,9 +54,9 @@ TEST (PreDelayTiming, SyncedTimesFollowTempoAndTimeSignature)
         { "1/1", 60.0, 3, 4, 4.0f },
         { "1/4d", 120.0, 4, 4, 0.75f },
         { "1/4t", 120.0, 4, 4, 1.0f / 3.0f },
-        { "1/4", 5.0, 4, 4, 6.0f },         // 5 BPM counts as 10
+        { "1/4", 5.0, 4, 4, 6.0f },           // 5 BPM counts as 10
         { "1/4", std::nan (""), 4, 4, 6.0f }, // so does a tempo that is not a number
-        { "1/16", 120.0, 0, 0, 0.03125f },  // 0/0 counts as 1/1
+        { "1/16", 120.0, 0, 0, 0.03125f },    // 0/0 counts as 1/1
     };
 
     for (const auto& c : cases)
@@ -125,9 +125,19 @@ TEST (NoteDivision, TableEntriesAndFallback)
     {
         int index, numerator, denominator;
     } const cases[] = {
-        { 0, 24, 1 }, { 2, 32, 3 }, { 13, 1, 1 }, { 19, 1, 4 }, { 20, 2, 12 }, { 23, 2, 24 },
-        { 26, 2, 48 }, { 29, 1, 48 }, { 31, 1, 64 }, { 32, 1, 96 },
-        { -1, 1, 4 }, { 33, 1, 4 }, { 1000, 1, 4 },
+        { 0, 24, 1 },
+        { 2, 32, 3 },
+        { 13, 1, 1 },
+        { 19, 1, 4 },
+        { 20, 2, 12 },
+        { 23, 2, 24 },
+        { 26, 2, 48 },
+        { 29, 1, 48 },
+        { 31, 1, 64 },
+        { 32, 1, 96 },
+        { -1, 1, 4 },
+        { 33, 1, 4 },
+        { 1000, 1, 4 },
     };
 
     for (const auto& c : cases)
@@ -144,8 +154,7 @@ TEST (NoteDivision, DottedAndTripletValuesRelateToTheStraightOnes)
     // Every group of three is dotted, straight, triplet.
     for (int straight = 1; straight < 33; straight += 3)
     {
-        auto value = [] (int index)
-        {
+        auto value = [] (int index) {
             int n = 0, d = 0;
             getNoteDivision (index, n, d);
             return (double) n / d;

@@ -48,12 +48,12 @@ void runMessageLoopFor (int milliseconds)
     thread frees some of what the host thread allocates). */
 std::int64_t heapBytesInUse()
 {
-   #if NOVU_SANITIZED_BUILD
+#if NOVU_SANITIZED_BUILD
     // The sanitizers bring their own allocator, which the C library's statistics do not see.
     return (std::int64_t) __sanitizer_get_current_allocated_bytes();
-   #else
+#else
     return (std::int64_t) mallinfo2().uordblks;
-   #endif
+#endif
 }
 
 float peakOf (const juce::AudioBuffer<float>& buffer)
@@ -89,8 +89,7 @@ TEST (HostedEditor, OpeningAndClosingTwoHundredTimesLeavesThePluginWorking)
     novu::test::HostedNovuSession session (*plugin);
     session.prepare (48000.0, 512);
 
-    auto openAndClose = [&] (bool show)
-    {
+    auto openAndClose = [&] (bool show) {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         if (show)
@@ -134,11 +133,11 @@ TEST (HostedEditor, OpeningAndClosingTwoHundredTimesLeavesThePluginWorking)
     // framework's deferred releases may still be on their way, so the heap is given time to settle.
     runMessageLoopFor (100);
     std::int64_t growth = 0;
-    novu::test::runMessageLoopUntil ([&]
-    {
+    novu::test::runMessageLoopUntil ([&] {
         growth = heapBytesInUse() - heapBefore;
         return growth < editorBytes;
-    }, heapSettleCeilingMs);
+    },
+                                     heapSettleCeilingMs);
     EXPECT_LT (growth, editorBytes) << "one editor holds " << editorBytes << " bytes";
 
     // The audio still runs.

@@ -126,7 +126,7 @@ TEST (HostedReverb, DryAndWetSwitchedOffRampToSilence)
 
     const auto output = renderInBlocks (*plugin, makeNoiseBurst (seconds (1.0), seconds (1.0), 0.5f, 2), blockSize);
 
-    EXPECT_GT (peakBetween (output, 0, 100), 0.01f);         // ramping down, not cut
+    EXPECT_GT (peakBetween (output, 0, 100), 0.01f);            // ramping down, not cut
     EXPECT_EQ (peakBetween (output, seconds (0.01) + 1), 0.0f); // silent after 10 ms
 }
 
@@ -168,11 +168,7 @@ TEST (HostedReverb, FreezeHoldsTheTailAndIgnoresNewInput)
 
 TEST (HostedReverb, RestoredStateSoundsTheSame)
 {
-    const std::vector<Setting> settings { { "Feedback", "70" }, { "Size", "40" },         { "Diffusion", "60" },
-                                          { "Low Cut", "200" },  { "High Cut", "8000" },   { "Shift I", "+5th" },
-                                          { "Shift II Reverse", "Reverse Enabled" },       { "Shift III", "150" },
-                                          { "Shift III Level", "60" }, { "Width", "40" },  { "Mod", "80" },
-                                          { "dry", "-12" },      { "wet", "3" },           { "Pre-Delay ms", "37" } };
+    const std::vector<Setting> settings { { "Feedback", "70" }, { "Size", "40" }, { "Diffusion", "60" }, { "Low Cut", "200" }, { "High Cut", "8000" }, { "Shift I", "+5th" }, { "Shift II Reverse", "Reverse Enabled" }, { "Shift III", "150" }, { "Shift III Level", "60" }, { "Width", "40" }, { "Mod", "80" }, { "dry", "-12" }, { "wet", "3" }, { "Pre-Delay ms", "37" } };
 
     auto original = loadPreparedNovu (settings);
     ASSERT_NE (original, nullptr);
@@ -217,9 +213,7 @@ TEST (HostedReverb, BlockSizeDoesNotChangeTheOutput)
 
 TEST (HostedReverb, EverySampleRateRunsWithoutNaN)
 {
-    const std::vector<Setting> settings { { "Shift III Level", "100" }, { "Shift III", "-100" }, { "Feedback", "100" },
-                                          { "Size", "100" }, { "Shift I Level", "100" }, { "Shift II Level", "100" },
-                                          { "High Cut", "20000" } };
+    const std::vector<Setting> settings { { "Shift III Level", "100" }, { "Shift III", "-100" }, { "Feedback", "100" }, { "Size", "100" }, { "Shift I Level", "100" }, { "Shift II Level", "100" }, { "High Cut", "20000" } };
 
     for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
     {

@@ -15,7 +15,7 @@ TEST (HostedShift, ATonesPartialsMoveByTheSetShift)
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-    constexpr int analysisOrder = 15;   // the last 0.68 s
+    constexpr int analysisOrder = 15; // the last 0.68 s
 
     struct Case
     {
@@ -23,13 +23,9 @@ TEST (HostedShift, ATonesPartialsMoveByTheSetShift)
         std::vector<Setting> settings;
         double inputHz, expectedHz;
     } cases[] = {
-        { "Shift I an octave up", { { "Shift I", "+1 Oct." }, { "Shift I Level", "100" }, { "Shift II Level", "0" } },
-          440.0, 880.0 },
-        { "Shift I a fifth up", { { "Shift I", "+5th" }, { "Shift I Level", "100" }, { "Shift II Level", "0" } },
-          440.0, 440.0 * std::pow (2.0, 7.0 / 12.0) },
-        { "Shift III by 100 Hz", { { "Shift I Level", "0" }, { "Shift II Level", "0" },
-                                   { "Shift III", "100" }, { "Shift III Level", "100" } },
-          1000.0, 1100.0 },
+        { "Shift I an octave up", { { "Shift I", "+1 Oct." }, { "Shift I Level", "100" }, { "Shift II Level", "0" } }, 440.0, 880.0 },
+        { "Shift I a fifth up", { { "Shift I", "+5th" }, { "Shift I Level", "100" }, { "Shift II Level", "0" } }, 440.0, 440.0 * std::pow (2.0, 7.0 / 12.0) },
+        { "Shift III by 100 Hz", { { "Shift I Level", "0" }, { "Shift II Level", "0" }, { "Shift III", "100" }, { "Shift III Level", "100" } }, 1000.0, 1100.0 },
     };
 
     for (auto& c : cases)

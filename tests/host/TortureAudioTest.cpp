@@ -39,8 +39,7 @@ const std::vector<NamedSignal>& getSignals()
         { "full-scale noise", [] (juce::int64, int, juce::Random& r) { return r.nextBool() ? 1.0f : -1.0f; } },
         { "DC", [] (juce::int64, int, juce::Random&) { return 1.0f; } },
         { "impulse", [] (juce::int64 i, int, juce::Random&) { return i == 0 ? 1.0f : 0.0f; } },
-        { "denormals", [] (juce::int64, int, juce::Random& r)
-          { return std::ldexp (r.nextFloat() * (r.nextBool() ? 1.0f : -1.0f), -127 - r.nextInt (22)); } },
+        { "denormals", [] (juce::int64, int, juce::Random& r) { return std::ldexp (r.nextFloat() * (r.nextBool() ? 1.0f : -1.0f), -127 - r.nextInt (22)); } },
     };
     return signals;
 }
@@ -59,16 +58,11 @@ const std::vector<NamedSetting>& getExtremeSettings()
         { "defaults", {} },
         { "feedback 100 with freeze", { { "Feedback", "100" }, { "Freeze", "Enabled" } } },
         { "+2 octaves with reverse",
-          { { "Shift I", "+2 Oct." }, { "Shift I Reverse", "Reverse Enabled" }, { "Shift I Level", "100" },
-            { "Shift II", "+2 Oct." }, { "Shift II Reverse", "Reverse Enabled" }, { "Shift II Level", "100" },
-            { "Feedback", "100" } } },
+          { { "Shift I", "+2 Oct." }, { "Shift I Reverse", "Reverse Enabled" }, { "Shift I Level", "100" }, { "Shift II", "+2 Oct." }, { "Shift II Reverse", "Reverse Enabled" }, { "Shift II Level", "100" }, { "Feedback", "100" } } },
         { "all levels at 100",
-          { { "Shift I Level", "100" }, { "Shift II Level", "100" }, { "Shift III Level", "100" },
-            { "Feedback", "100" }, { "Size", "100" }, { "Width", "100" }, { "Mod", "100" },
-            { "dry", "12" }, { "wet", "12" } } },
+          { { "Shift I Level", "100" }, { "Shift II Level", "100" }, { "Shift III Level", "100" }, { "Feedback", "100" }, { "Size", "100" }, { "Width", "100" }, { "Mod", "100" }, { "dry", "12" }, { "wet", "12" } } },
         { "shift III at 2000 Hz",
-          { { "Shift III", "2000" }, { "Shift III Level", "100" }, { "Shift III Reverse", "Reverse Enabled" },
-            { "Feedback", "100" } } },
+          { { "Shift III", "2000" }, { "Shift III Level", "100" }, { "Shift III Reverse", "Reverse Enabled" }, { "Feedback", "100" } } },
     };
     return settings;
 }

@@ -28,9 +28,9 @@ void pumpMessages (int milliseconds)
     novu::test::runMessageLoop (milliseconds);
 }
 
-#define NOVU_SKIP_WITHOUT_EDITOR(plugin)                \
-    if (! (plugin).hasEditor())                         \
-        GTEST_SKIP() << "the plug-in has no editor";
+#define NOVU_SKIP_WITHOUT_EDITOR(plugin) \
+ if (! (plugin).hasEditor())             \
+  GTEST_SKIP() << "the plug-in has no editor";
 } // namespace
 
 TEST (TortureEditor, OpenAndCloseRepeatedly)
@@ -90,8 +90,7 @@ TEST (TortureEditor, OpenWhileAudioAndAutomationRun)
     std::atomic<bool> running { true };
     std::atomic<int> nonFinite { 0 };
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::Random random (30);
 
         while (running.load())

@@ -36,10 +36,45 @@ float randomNormalisedValue (juce::Random& random)
 juce::String randomText (juce::Random& random)
 {
     static const char* const interesting[] {
-        "", " ", "nan", "NaN", "-nan", "inf", "-inf", "+inf", "1e40", "-1e40", "1e-40", "0x7fffffff",
-        "99999999999999999999999", "-0", "0.5", "12.3456789", "1/16", "1/64t", "+5th", "+ 5th", "+2 Oct.",
-        "Synced", "synced", "Enabled", "Reverse Enabled", "Bypassed", "-inf dB", "12 dB", "2000 Hz",
-        "100 %", "\xe2\x80\x94", "\xf0\x9f\x8e\xb9", "%s%s%n", "\t\n\r", "1,5", "--1", "1e", "e5", "..",
+        "",
+        " ",
+        "nan",
+        "NaN",
+        "-nan",
+        "inf",
+        "-inf",
+        "+inf",
+        "1e40",
+        "-1e40",
+        "1e-40",
+        "0x7fffffff",
+        "99999999999999999999999",
+        "-0",
+        "0.5",
+        "12.3456789",
+        "1/16",
+        "1/64t",
+        "+5th",
+        "+ 5th",
+        "+2 Oct.",
+        "Synced",
+        "synced",
+        "Enabled",
+        "Reverse Enabled",
+        "Bypassed",
+        "-inf dB",
+        "12 dB",
+        "2000 Hz",
+        "100 %",
+        "\xe2\x80\x94",
+        "\xf0\x9f\x8e\xb9",
+        "%s%s%n",
+        "\t\n\r",
+        "1,5",
+        "--1",
+        "1e",
+        "e5",
+        "..",
     };
 
     switch (random.nextInt (4))
@@ -97,8 +132,7 @@ TEST (TortureParameters, AutomationFromASecondThreadWhileProcessing)
     const auto parameters = session.getProductParameters();
     std::atomic<bool> running { true };
 
-    std::thread automation ([&]
-    {
+    std::thread automation ([&] {
         juce::Random random (11);
 
         while (running.load())

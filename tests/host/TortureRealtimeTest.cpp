@@ -33,8 +33,7 @@ void* findBoundAddress (const char* objectSuffix, const char* symbol)
         bool objectFound = false;
     } search { objectSuffix, symbol };
 
-    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* context) -> int
-    {
+    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* context) -> int {
         auto& s = *static_cast<Search*> (context);
         const auto nameLength = std::strlen (info->dlpi_name), suffixLength = std::strlen (s.objectSuffix);
 
@@ -53,18 +52,18 @@ void* findBoundAddress (const char* objectSuffix, const char* symbol)
 
             const ElfW (Sym)* symbols = nullptr;
             const char* strings = nullptr;
-            const ElfW (Rela)* tables[2] {};
+            const ElfW (Rela) * tables[2] {};
             size_t tableSizes[2] {};
 
             for (auto* d = reinterpret_cast<const ElfW (Dyn)*> (base + info->dlpi_phdr[h].p_vaddr); d->d_tag != DT_NULL; ++d)
             {
                 switch (d->d_tag)
                 {
-                    case DT_SYMTAB:   symbols = reinterpret_cast<const ElfW (Sym)*> (address (d->d_un.d_ptr)); break;
-                    case DT_STRTAB:   strings = reinterpret_cast<const char*> (address (d->d_un.d_ptr)); break;
-                    case DT_RELA:     tables[0] = reinterpret_cast<const ElfW (Rela)*> (address (d->d_un.d_ptr)); break;
-                    case DT_RELASZ:   tableSizes[0] = d->d_un.d_val; break;
-                    case DT_JMPREL:   tables[1] = reinterpret_cast<const ElfW (Rela)*> (address (d->d_un.d_ptr)); break;
+                    case DT_SYMTAB: symbols = reinterpret_cast<const ElfW (Sym)*> (address (d->d_un.d_ptr)); break;
+                    case DT_STRTAB: strings = reinterpret_cast<const char*> (address (d->d_un.d_ptr)); break;
+                    case DT_RELA: tables[0] = reinterpret_cast<const ElfW (Rela)*> (address (d->d_un.d_ptr)); break;
+                    case DT_RELASZ: tableSizes[0] = d->d_un.d_val; break;
+                    case DT_JMPREL: tables[1] = reinterpret_cast<const ElfW (Rela)*> (address (d->d_un.d_ptr)); break;
                     case DT_PLTRELSZ: tableSizes[1] = d->d_un.d_val; break;
                     default: break;
                 }
@@ -86,7 +85,8 @@ void* findBoundAddress (const char* objectSuffix, const char* symbol)
         }
 
         return 1;
-    }, &search);
+    },
+                     &search);
 
     EXPECT_TRUE (search.objectFound) << objectSuffix << " is not loaded";
     return search.result;
@@ -129,8 +129,7 @@ void expectBoundedAllocations (juce::AudioProcessor& processor, bool automate, s
     midi.ensureSize (256);
     juce::Random random (14);
 
-    const auto runBlocks = [&] (int numBlocks, bool counting)
-    {
+    const auto runBlocks = [&] (int numBlocks, bool counting) {
         for (int block = 0; block < numBlocks; ++block)
         {
             if (automate)

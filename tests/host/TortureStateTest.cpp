@@ -49,7 +49,6 @@ struct Instance : PreparedHostedNovu
         HostedNovuSession::fillNoise (session->nextBlock (blockSize), random);
         EXPECT_EQ (SignalChecks::countNonFinite (session->process()), 0);
     }
-
 };
 
 /** Expects both instances to show the same text for every product parameter. (Values are
@@ -65,10 +64,10 @@ void expectSameParameters (const Instance& expected, const Instance& actual)
 }
 
 /** The processor's own state bytes, or a skip when the processor keeps no state yet. */
-#define NOVU_GET_STATE_OR_SKIP(instance, variable)                        \
-    const auto variable = HostedState::getProcessorState (*(instance).plugin); \
-    if ((variable).isEmpty())                                              \
-        GTEST_SKIP() << "the processor saves no state";
+#define NOVU_GET_STATE_OR_SKIP(instance, variable)                          \
+ const auto variable = HostedState::getProcessorState (*(instance).plugin); \
+ if ((variable).isEmpty())                                                  \
+  GTEST_SKIP() << "the processor saves no state";
 
 juce::MemoryBlock randomBytes (juce::Random& random, size_t size)
 {
@@ -92,13 +91,30 @@ juce::MemoryBlock xmlBlob (const juce::XmlElement& xml)
 std::unique_ptr<juce::XmlElement> makeStateXml (const juce::String& rootTag, const juce::String& valueText)
 {
     const juce::String ids[] {
-        ParameterIDs::predelaySyncOption, ParameterIDs::predelayFreeTime, ParameterIDs::predelayNoteTime,
-        ParameterIDs::feedback, ParameterIDs::size, ParameterIDs::diffusion, ParameterIDs::freeze,
-        ParameterIDs::lowCut, ParameterIDs::hiCut, ParameterIDs::pitchNote1, ParameterIDs::pitchShift1Gain,
-        ParameterIDs::pitchShift1Reverse, ParameterIDs::pitchNote2, ParameterIDs::pitchShift2Gain,
-        ParameterIDs::pitchShift2Reverse, ParameterIDs::freqShiftFreq, ParameterIDs::freqShiftReverse,
-        ParameterIDs::freqShiftGain, ParameterIDs::width, ParameterIDs::mod, ParameterIDs::dry,
-        ParameterIDs::wet, ParameterIDs::dryEnabled, ParameterIDs::wetEnabled,
+        ParameterIDs::predelaySyncOption,
+        ParameterIDs::predelayFreeTime,
+        ParameterIDs::predelayNoteTime,
+        ParameterIDs::feedback,
+        ParameterIDs::size,
+        ParameterIDs::diffusion,
+        ParameterIDs::freeze,
+        ParameterIDs::lowCut,
+        ParameterIDs::hiCut,
+        ParameterIDs::pitchNote1,
+        ParameterIDs::pitchShift1Gain,
+        ParameterIDs::pitchShift1Reverse,
+        ParameterIDs::pitchNote2,
+        ParameterIDs::pitchShift2Gain,
+        ParameterIDs::pitchShift2Reverse,
+        ParameterIDs::freqShiftFreq,
+        ParameterIDs::freqShiftReverse,
+        ParameterIDs::freqShiftGain,
+        ParameterIDs::width,
+        ParameterIDs::mod,
+        ParameterIDs::dry,
+        ParameterIDs::wet,
+        ParameterIDs::dryEnabled,
+        ParameterIDs::wetEnabled,
     };
 
     auto root = std::make_unique<juce::XmlElement> (rootTag);
@@ -128,8 +144,7 @@ TEST (TortureState, StateCallsWhileProcessingOnAnotherThread)
     std::atomic<int> nonFinite { 0 }, blocks { 0 };
 
     // The audio thread of a host that keeps playing while the project is saved and reloaded.
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::Random audioRandom (21);
 
         while (running.load())

@@ -51,66 +51,66 @@ using novu::test::AllocationCounter;
 // without dlsym (which itself allocates).
 extern "C"
 {
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void __libc_free (void*);
-void* __libc_memalign (std::size_t, std::size_t);
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void __libc_free (void*);
+    void* __libc_memalign (std::size_t, std::size_t);
 
-void* malloc (std::size_t size)
-{
-    AllocationCounter::noteAllocation();
-    return __libc_malloc (size);
-}
+    void* malloc (std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+        return __libc_malloc (size);
+    }
 
-void* calloc (std::size_t count, std::size_t size)
-{
-    AllocationCounter::noteAllocation();
-    return __libc_calloc (count, size);
-}
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+        return __libc_calloc (count, size);
+    }
 
-void* realloc (void* block, std::size_t size)
-{
-    // Resizing an existing block releases it as well, so that the difference of the two counts
-    // stays the number of live blocks.
-    if (block != nullptr)
-        AllocationCounter::noteDeallocation();
+    void* realloc (void* block, std::size_t size)
+    {
+        // Resizing an existing block releases it as well, so that the difference of the two counts
+        // stays the number of live blocks.
+        if (block != nullptr)
+            AllocationCounter::noteDeallocation();
 
-    AllocationCounter::noteAllocation();
-    return __libc_realloc (block, size);
-}
+        AllocationCounter::noteAllocation();
+        return __libc_realloc (block, size);
+    }
 
-void free (void* block)
-{
-    if (block != nullptr)
-        AllocationCounter::noteDeallocation();
+    void free (void* block)
+    {
+        if (block != nullptr)
+            AllocationCounter::noteDeallocation();
 
-    __libc_free (block);
-}
+        __libc_free (block);
+    }
 
-int posix_memalign (void** result, std::size_t alignment, std::size_t size)
-{
-    AllocationCounter::noteAllocation();
-    auto* block = __libc_memalign (alignment, size);
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+        auto* block = __libc_memalign (alignment, size);
 
-    if (block == nullptr)
-        return ENOMEM;
+        if (block == nullptr)
+            return ENOMEM;
 
-    *result = block;
-    return 0;
-}
+        *result = block;
+        return 0;
+    }
 
-void* aligned_alloc (std::size_t alignment, std::size_t size)
-{
-    AllocationCounter::noteAllocation();
-    return __libc_memalign (alignment, size);
-}
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
 
-void* memalign (std::size_t alignment, std::size_t size)
-{
-    AllocationCounter::noteAllocation();
-    return __libc_memalign (alignment, size);
-}
+    void* memalign (std::size_t alignment, std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
 }
 #endif
 
@@ -168,21 +168,49 @@ void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    try { return allocateAligned (size, alignment); } catch (...) { return nullptr; }
+    try
+    {
+        return allocateAligned (size, alignment);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    try { return allocateAligned (size, alignment); } catch (...) { return nullptr; }
+    try
+    {
+        return allocateAligned (size, alignment);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 
 // Clang declares the sized releases only with -fsized-deallocation; they replace the library's all
@@ -191,7 +219,10 @@ void* operator new[] (std::size_t size, std::align_val_t alignment, const std::n
  #pragma clang diagnostic ignored "-Wmissing-prototypes"
 #endif
 
-void operator delete (void* block) noexcept { release (block); }
+void operator delete (void* block) noexcept
+{
+    release (block);
+}
 void operator delete[] (void* block) noexcept { release (block); }
 void operator delete (void* block, std::size_t) noexcept { release (block); }
 void operator delete[] (void* block, std::size_t) noexcept { release (block); }

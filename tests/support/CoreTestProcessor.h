@@ -41,7 +41,7 @@ public:
     int prepareCount = 0;
     int resetCount = 0;
     int processCount = 0;
-    juce::StringArray events;          ///< "reset" and "process", in order
+    juce::StringArray events; ///< "reset" and "process", in order
     bool denormalsFlushedInProcess = false;
 };
 

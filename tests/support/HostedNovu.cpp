@@ -10,11 +10,11 @@ namespace
     DLL inside it. */
 juce::File getFileToHost()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return getBuiltVst3Binary();
-   #else
+#else
     return getBuiltVst3Bundle();
-   #endif
+#endif
 }
 
 /** The bundle's description, found once, and one instance kept alive for the whole run.
@@ -94,11 +94,11 @@ private:
 #if ! JUCE_WINDOWS
 juce::File getBuiltVst3Binary()
 {
-   #ifdef NOVU_VST3_BINARY
+ #ifdef NOVU_VST3_BINARY
     return juce::File (NOVU_VST3_BINARY);
-   #else
+ #else
     return {};
-   #endif
+ #endif
 }
 #endif
 

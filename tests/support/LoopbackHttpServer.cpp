@@ -95,7 +95,7 @@ bool LoopbackHttpServer::writeBytes (juce::StreamingSocket& connection, const ch
 {
     // Non-blocking sends without SIGPIPE: a client that hangs up or stops reading ends the
     // reply instead of the test run.
-    for (int waited = 0; numBytes > 0; )
+    for (int waited = 0; numBytes > 0;)
     {
         if (threadShouldExit() || waited >= maxSendWaitMs)
             return false;
@@ -146,7 +146,7 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
     {
         const juce::ScopedLock sl (lock);
         requestedPaths.add (requestLine.fromFirstOccurrenceOf (" ", false, false)
-                                       .upToLastOccurrenceOf (" ", false, false));
+                                .upToLastOccurrenceOf (" ", false, false));
     }
 
     const auto statusLine = "HTTP/1.1 " + juce::String (reply.statusCode) + " " + getStatusText (reply.statusCode) + "\r\n";
@@ -157,10 +157,10 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
         {
             const auto bodyBytes = (int) reply.body.getNumBytesAsUTF8();
             writeText (connection, statusLine
-                                     + "Content-Type: text/html; charset=utf-8\r\n"
-                                     + "Content-Length: " + juce::String (bodyBytes) + "\r\n"
-                                     + "Connection: close\r\n\r\n"
-                                     + reply.body);
+                                       + "Content-Type: text/html; charset=utf-8\r\n"
+                                       + "Content-Length: " + juce::String (bodyBytes) + "\r\n"
+                                       + "Connection: close\r\n\r\n"
+                                       + reply.body);
             break;
         }
 
@@ -186,9 +186,9 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
         case Behaviour::trickleBody:
         {
             if (! writeText (connection, statusLine
-                                           + "Content-Type: text/plain\r\n"
-                                           + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
-                                           + "Connection: close\r\n\r\n"))
+                                             + "Content-Type: text/plain\r\n"
+                                             + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
+                                             + "Connection: close\r\n\r\n"))
                 return;
 
             // Goes on until the client hangs up or the test ends (within a bound that no test reaches).
@@ -205,19 +205,19 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
         case Behaviour::truncated:
         {
             writeText (connection, statusLine
-                                     + "Content-Type: text/plain\r\n"
-                                     + "Content-Length: " + juce::String (reply.body.getNumBytesAsUTF8() + 1000) + "\r\n"
-                                     + "Connection: close\r\n\r\n"
-                                     + reply.body);
+                                       + "Content-Type: text/plain\r\n"
+                                       + "Content-Length: " + juce::String (reply.body.getNumBytesAsUTF8() + 1000) + "\r\n"
+                                       + "Connection: close\r\n\r\n"
+                                       + reply.body);
             return; // hangs up at once
         }
 
         case Behaviour::huge:
         {
             if (! writeText (connection, statusLine
-                                           + "Content-Type: text/plain\r\n"
-                                           + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
-                                           + "Connection: close\r\n\r\n"))
+                                             + "Content-Type: text/plain\r\n"
+                                             + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
+                                             + "Connection: close\r\n\r\n"))
                 return;
 
             const std::vector<char> chunk (hugeChunkBytes, 'a');
@@ -254,7 +254,7 @@ juce::String LoopbackHttpServer::getStatusText (int statusCode)
         case 200: return "OK";
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
-        default:  return "Status";
+        default: return "Status";
     }
 }
 } // namespace novu::test

@@ -11,11 +11,11 @@ class LoopbackHttpServer : private juce::Thread
 public:
     enum class Behaviour
     {
-        answer,          // status line, Content-Length and the body
-        trickle,         // headers dribbled out one line at a time, never finishing
-        trickleBody,     // whole headers, then the body dribbled out a few bytes at a time
-        truncated,       // a body that ends, connection closed, before its announced length
-        huge             // a body of hugeBodyBytes bytes
+        answer,      // status line, Content-Length and the body
+        trickle,     // headers dribbled out one line at a time, never finishing
+        trickleBody, // whole headers, then the body dribbled out a few bytes at a time
+        truncated,   // a body that ends, connection closed, before its announced length
+        huge         // a body of hugeBodyBytes bytes
     };
 
     struct Reply

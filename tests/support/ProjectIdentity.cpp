@@ -5,8 +5,7 @@ namespace novu::test
 ProjectIdentity readProjectIdentity()
 {
     // The fixtures folder is tests/fixtures below the source tree's root.
-    const auto rootList = juce::File (NOVU_TEST_FIXTURES_DIR).getParentDirectory().getParentDirectory()
-                              .getChildFile ("CMakeLists.txt");
+    const auto rootList = juce::File (NOVU_TEST_FIXTURES_DIR).getParentDirectory().getParentDirectory().getChildFile ("CMakeLists.txt");
     juce::StringArray lines;
     rootList.readLines (lines);
 
@@ -18,7 +17,7 @@ ProjectIdentity readProjectIdentity()
             continue;
 
         const auto arguments = juce::StringArray::fromTokens (trimmed.fromFirstOccurrenceOf ("(", false, false)
-                                                                     .upToLastOccurrenceOf (")", false, false),
+                                                                  .upToLastOccurrenceOf (")", false, false),
                                                               false);
         const auto versionKeyword = arguments.indexOf ("VERSION");
 

@@ -8,11 +8,7 @@ namespace novu::test::referenceRender
 {
 std::vector<Setting> getSettings()
 {
-    return { { "Shift I", "+5th" },       { "Shift I Level", "90" },
-             { "Shift II", "+1 Oct." },   { "Shift II Level", "50" },
-             { "Shift III", "100" },      { "Shift III Level", "70" },
-             { "Feedback", "60" },        { "Mod", "50" },
-             { "Pre-Delay ms", "12.5" },  { "dry", "-12" } };
+    return { { "Shift I", "+5th" }, { "Shift I Level", "90" }, { "Shift II", "+1 Oct." }, { "Shift II Level", "50" }, { "Shift III", "100" }, { "Shift III Level", "70" }, { "Feedback", "60" }, { "Mod", "50" }, { "Pre-Delay ms", "12.5" }, { "dry", "-12" } };
 }
 
 juce::AudioBuffer<float> makeInput()

@@ -6,7 +6,7 @@ namespace novu::test
 {
 namespace
 {
-    constexpr const char* variableName = "NOVU_DATA_ROOT";
+constexpr const char* variableName = "NOVU_DATA_ROOT";
 }
 
 ScopedDataRoot::ScopedDataRoot()
@@ -16,8 +16,8 @@ ScopedDataRoot::ScopedDataRoot()
     previousValue = hadPreviousValue ? juce::String::fromUTF8 (current) : juce::String();
 
     const auto parent = previousValue.isNotEmpty() && juce::File::isAbsolutePath (previousValue)
-                            ? juce::File (previousValue)
-                            : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("novu-test-data");
+                          ? juce::File (previousValue)
+                          : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("novu-test-data");
     parent.createDirectory();
 
     root = parent.getNonexistentChildFile ("run-" + juce::String::toHexString (juce::Random().nextInt64()), {}, false);

@@ -24,8 +24,7 @@ inline double energy (const std::vector<float>& x) { return energy (x, 0, x.size
 /** True when every sample is finite and none is subnormal. */
 inline bool allSamplesHealthy (const std::vector<float>& x)
 {
-    return std::all_of (x.begin(), x.end(), [] (float v)
-                        { return std::isfinite (v) && (v == 0.0f || std::abs (v) >= FLT_MIN); });
+    return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v) && (v == 0.0f || std::abs (v) >= FLT_MIN); });
 }
 
 inline float peakMagnitude (const std::vector<float>& x, size_t begin = 0, size_t end = SIZE_MAX)
@@ -66,7 +65,10 @@ inline double decayTime (const std::vector<float>& response, double sampleRate, 
     for (auto i = start; i < end; ++i)
     {
         const auto xi = (double) i, yi = levelAt (i);
-        sx += xi; sy += yi; sxx += xi * xi; sxy += xi * yi;
+        sx += xi;
+        sy += yi;
+        sxx += xi * xi;
+        sxy += xi * yi;
     }
     const auto slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     return slope < 0.0 ? -60.0 / slope / sampleRate : INFINITY;

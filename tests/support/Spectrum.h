@@ -29,6 +29,6 @@ public:
 private:
     int size;
     double sampleRate;
-    std::vector<double> magnitudes;   // amplitude per bin, a full-scale sine on a bin reads 1
+    std::vector<double> magnitudes; // amplitude per bin, a full-scale sine on a bin reads 1
     double equivalentNoiseBins = 1.0;
 };

@@ -8,8 +8,7 @@ namespace novu::test
 {
 double TestWorkload::getFactor()
 {
-    static const double factor = []
-    {
+    static const double factor = [] {
         if (const char* text = std::getenv ("NOVU_TEST_WORKLOAD"))
         {
             const double value = std::atof (text);

@@ -42,8 +42,7 @@ TEST (WindowsAppDataFolders, SettingsFileIsWrittenBelowRoamingApplicationData)
 {
     ASSERT_FALSE (dataRootIsRedirected());
 
-    const auto expected = folderFromEnvironment ("APPDATA").getChildFile ("Velmor").getChildFile ("Novu")
-                                                           .getChildFile ("Novu.settings");
+    const auto expected = folderFromEnvironment ("APPDATA").getChildFile ("Velmor").getChildFile ("Novu").getChildFile ("Novu.settings");
     ASSERT_EQ (vl::pluginCore::SettingsStore::getSettingsFile().getFullPathName(), expected.getFullPathName());
     expected.deleteFile();
 

@@ -21,14 +21,12 @@ public:
         if (minParameter != nullptr)
         {
             // Both thumbs speak in the minimum parameter's texts.
-            slider.valueFromTextFunction = [minParameter, range] (const juce::String& text)
-            {
+            slider.valueFromTextFunction = [minParameter, range] (const juce::String& text) {
                 const auto normalised = juce::jlimit (0.0f, 1.0f, minParameter->getValueForText (text));
                 return (double) range.snapToLegalValue (range.convertFrom0to1 (normalised));
             };
 
-            slider.textFromValueFunction = [minParameter, range] (double value)
-            {
+            slider.textFromValueFunction = [minParameter, range] (double value) {
                 return minParameter->getText (range.convertTo0to1 (range.snapToLegalValue ((float) value)), 0);
             };
         }

@@ -13,10 +13,10 @@ struct FontFileData
 /** The font files behind the interface's four typefaces. */
 struct EmbeddedFontFiles
 {
-    FontFileData regular;     // Barlow Regular
-    FontFileData semiBold;    // Barlow SemiBold
-    FontFileData bold;        // Barlow Bold
-    FontFileData monoMedium;  // the monospaced face, medium weight
+    FontFileData regular;    // Barlow Regular
+    FontFileData semiBold;   // Barlow SemiBold
+    FontFileData bold;       // Barlow Bold
+    FontFileData monoMedium; // the monospaced face, medium weight
 };
 
 /** The product's font files. The core declares this and the product defines it, as it defines the

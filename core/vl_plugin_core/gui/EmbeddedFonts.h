@@ -18,10 +18,10 @@ public:
         font in its place, so that text still shows. */
     explicit EmbeddedFonts (const EmbeddedFontFiles& files);
 
-    juce::Font regular;     // Barlow Regular
-    juce::Font semiBold;    // Barlow SemiBold
-    juce::Font bold;        // Barlow Bold
-    juce::Font monoMedium;  // the monospaced face, medium weight
+    juce::Font regular;    // Barlow Regular
+    juce::Font semiBold;   // Barlow SemiBold
+    juce::Font bold;       // Barlow Bold
+    juce::Font monoMedium; // the monospaced face, medium weight
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmbeddedFonts)

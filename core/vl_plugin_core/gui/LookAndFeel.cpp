@@ -75,7 +75,7 @@ juce::Font LookAndFeel::getLabelFont (juce::Label& label)
 
 juce::BorderSize<int> LookAndFeel::getLabelBorderSize (juce::Label&)
 {
-    return {};   // text may touch the label's edges
+    return {}; // text may touch the label's edges
 }
 
 void LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)

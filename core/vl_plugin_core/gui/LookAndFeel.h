@@ -29,7 +29,7 @@ public:
     {
     public:
         MyCaretComponent (juce::Component* keyFocusOwner, int caretWidthToUse);
-        ~MyCaretComponent() override;   // the private blink timer stops with its base
+        ~MyCaretComponent() override; // the private blink timer stops with its base
 
         void setCaretPosition (const juce::Rectangle<int>& characterArea) override;
 

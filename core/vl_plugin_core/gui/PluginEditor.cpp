@@ -78,8 +78,7 @@ void PluginEditor::initialise()
 
     changeLogComponent.setProductPageUrl (pluginProcessor.getProductPageUrl());
 
-    const auto sizeFromSettings = [this] (const juce::Identifier& key, int fallback)
-    {
+    const auto sizeFromSettings = [this] (const juce::Identifier& key, int fallback) {
         const auto value = parseLeadingInt (readSetting (key, "-1"));
         return value < 1 ? fallback : value;
     };
@@ -179,7 +178,7 @@ void PluginEditor::versionCheckFinished (UpdateChecker& checker, bool newVersion
     const auto now = juce::Time::currentTimeMillis();
 
     const auto changeLogDue = now < timeAfter (releaseDate, recentReleaseMs)
-                                  || now > timeAfter (lastChangeLogTime, changeLogRepeatIntervalMs);
+                           || now > timeAfter (lastChangeLogTime, changeLogRepeatIntervalMs);
 
     // The change log counts as shown only once its request is really on its way: a checker that
     // is still busy, or a thread that cannot start, leaves it due for the next check.

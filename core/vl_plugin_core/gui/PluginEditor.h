@@ -16,9 +16,9 @@ public:
         int minimumWidth, minimumHeight, maximumWidth, maximumHeight;
     };
 
-    static constexpr juce::int64 versionCheckIntervalMs = 86400000;      // one day
-    static constexpr juce::int64 recentReleaseMs = 86400000;             // released less than a day ago
-    static constexpr juce::int64 changeLogRepeatIntervalMs = 604800000;  // seven days
+    static constexpr juce::int64 versionCheckIntervalMs = 86400000;     // one day
+    static constexpr juce::int64 recentReleaseMs = 86400000;            // released less than a day ago
+    static constexpr juce::int64 changeLogRepeatIntervalMs = 604800000; // seven days
     static constexpr int checkerHandOverWaitMs = 50;
 
     static constexpr int fallbackWidth = 1050;
@@ -59,11 +59,11 @@ public:
     void focusLost (FocusChangeType) override;
     int getControlParameterIndex (juce::Component&) override;
 
-    UpdateChecker& getUpdateChecker() noexcept                     { return *updateChecker; }
-    UpdateChangeLogComponent& getChangeLogComponent() noexcept     { return changeLogComponent; }
-    juce::ResizableCornerComponent& getCornerResizer() noexcept    { return *cornerResizer; }
+    UpdateChecker& getUpdateChecker() noexcept { return *updateChecker; }
+    UpdateChangeLogComponent& getChangeLogComponent() noexcept { return changeLogComponent; }
+    juce::ResizableCornerComponent& getCornerResizer() noexcept { return *cornerResizer; }
     juce::ComponentBoundsConstrainer& getBoundsConstrainer() noexcept { return boundsConstrainer; }
-    PluginMoveDetector& getMoveDetector() noexcept                 { return *moveDetector; }
+    PluginMoveDetector& getMoveDetector() noexcept { return *moveDetector; }
 
 protected:
     /** The part of the screen the editor must stay inside: the user area of the display the

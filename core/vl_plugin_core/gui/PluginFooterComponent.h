@@ -10,7 +10,7 @@ public:
     enum ColourIds
     {
         backgroundColourId = 0x0c321192,
-        textColourId       = 0x0c321193
+        textColourId = 0x0c321193
     };
 
     PluginFooterComponent();

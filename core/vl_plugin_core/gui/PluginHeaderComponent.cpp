@@ -7,20 +7,17 @@ PluginHeaderComponent::PluginHeaderComponent (PresetsManager& presetsManager, ju
     setOpaque (true);
     addAndMakeVisible (presetsBar);
 
-    undoButton.onClick = [this]
-    {
+    undoButton.onClick = [this] {
         if (undoManager != nullptr)
             undoManager->undo();
     };
 
-    redoButton.onClick = [this]
-    {
+    redoButton.onClick = [this] {
         if (undoManager != nullptr)
             undoManager->redo();
     };
 
-    makerLogoButton.onClick = productLogoButton.onClick = [this]
-    {
+    makerLogoButton.onClick = productLogoButton.onClick = [this] {
         if (onLogoClicked)
             onLogoClicked();
     };

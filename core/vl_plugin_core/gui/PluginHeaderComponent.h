@@ -35,11 +35,11 @@ public:
     void resized() override;
     void colourChanged() override;
 
-    PresetsBar& getPresetsBar() noexcept                   { return presetsBar; }
-    juce::DrawableButton& getUndoButton() noexcept         { return undoButton; }
-    juce::DrawableButton& getRedoButton() noexcept         { return redoButton; }
-    juce::DrawableButton& getMakerLogoButton() noexcept    { return makerLogoButton; }
-    juce::DrawableButton& getProductLogoButton() noexcept  { return productLogoButton; }
+    PresetsBar& getPresetsBar() noexcept { return presetsBar; }
+    juce::DrawableButton& getUndoButton() noexcept { return undoButton; }
+    juce::DrawableButton& getRedoButton() noexcept { return redoButton; }
+    juce::DrawableButton& getMakerLogoButton() noexcept { return makerLogoButton; }
+    juce::DrawableButton& getProductLogoButton() noexcept { return productLogoButton; }
 
 private:
     struct IconColours

@@ -31,7 +31,7 @@ public:
     std::function<bool()> isAnotherProcessInFront;
 
     bool isOwnProcessInFront() const noexcept { return ownProcessInFront; }
-    bool isEvenIntegerScale() const noexcept  { return evenIntegerScale; }
+    bool isEvenIntegerScale() const noexcept { return evenIntegerScale; }
 
 private:
     void timerCallback() override;

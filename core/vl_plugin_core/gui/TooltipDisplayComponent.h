@@ -11,9 +11,9 @@ public:
     enum ColourIds
     {
         backgroundColourId = 0x0c32aada,
-        textColourId       = 0x0c32aadb,
-        highlightColourId  = 0x0c32aadc,
-        idleTextColourId   = 0x0c32aadd
+        textColourId = 0x0c32aadb,
+        highlightColourId = 0x0c32aadc,
+        idleTextColourId = 0x0c32aadd
     };
 
     static constexpr int timerIntervalMs = 40;
@@ -32,10 +32,10 @@ public:
     /** Asked at every tick while a component is under the mouse; replaceable for tests. */
     std::function<bool()> isAnotherProcessInFront;
 
-    const juce::String& getDisplayedText() const noexcept         { return displayedText; }
+    const juce::String& getDisplayedText() const noexcept { return displayedText; }
     const juce::AttributedString& getAttributedText() const noexcept { return attributedText; }
-    const juce::Font& getTextFont() const noexcept                 { return textFont; }
-    const juce::Font& getHighlightFont() const noexcept            { return highlightFont; }
+    const juce::Font& getTextFont() const noexcept { return textFont; }
+    const juce::Font& getHighlightFont() const noexcept { return highlightFont; }
 
     /** Where the text is drawn: a left margin of a third of the height. */
     juce::Rectangle<int> getTextArea() const;

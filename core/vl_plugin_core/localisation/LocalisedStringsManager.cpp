@@ -36,8 +36,14 @@ juce::String LocalisedStringsManager::languageCodeFor (const juce::String& displ
     };
 
     static constexpr Alias aliases[] = {
-        { "en", "en" }, { "eng", "en" }, { "fr", "fr" }, { "fre", "fr" },
-        { "es", "es" }, { "spa", "es" }, { "pt", "pt" }, { "por", "pt" },
+        { "en", "en" },
+        { "eng", "en" },
+        { "fr", "fr" },
+        { "fre", "fr" },
+        { "es", "es" },
+        { "spa", "es" },
+        { "pt", "pt" },
+        { "por", "pt" },
     };
 
     for (const auto& alias : aliases)

@@ -3,27 +3,27 @@ namespace vl::pluginCore::translationTables
 
 namespace
 {
-    constexpr char english[] =
+constexpr char english[] =
 #include "translations/English.inc"
-        ;
+    ;
 
-    constexpr char french[] =
+constexpr char french[] =
 #include "translations/French.inc"
-        ;
+    ;
 
-    constexpr char spanish[] =
+constexpr char spanish[] =
 #include "translations/Spanish.inc"
-        ;
+    ;
 
-    constexpr char portuguese[] =
+constexpr char portuguese[] =
 #include "translations/Portuguese.inc"
-        ;
+    ;
 
-    template <size_t size>
-    EmbeddedText textOf (const char (&text)[size])
-    {
-        return { text, size - 1 }; // without the literal's terminating zero
-    }
+template <size_t size>
+EmbeddedText textOf (const char (&text)[size])
+{
+    return { text, size - 1 }; // without the literal's terminating zero
+}
 } // namespace
 
 EmbeddedText getText (const juce::String& languageCode)

@@ -211,7 +211,10 @@ bool isAnotherProcessInFront()
 // There is no X display on Windows: the foreground query above is the only one.
 bool isAnotherProcessInFront (void*, unsigned long) { return false; }
 #else
-bool isAnotherProcessInFront()                      { return false; }
+bool isAnotherProcessInFront()
+{
+    return false;
+}
 bool isAnotherProcessInFront (void*, unsigned long) { return false; }
 #endif
 } // namespace vl::pluginCore::platform

@@ -8,37 +8,37 @@ namespace vl::pluginCore::platform
 namespace
 {
 #if ! JUCE_WINDOWS
-    constexpr const char* commonApplicationDataPath = "/usr/share";
+constexpr const char* commonApplicationDataPath = "/usr/share";
 #endif
 
-    /** The redirected root, when the environment asks for one. */
-    juce::File getRedirectedDataRoot()
-    {
-        const auto root = juce::SystemStats::getEnvironmentVariable (dataRootVariable, {});
+/** The redirected root, when the environment asks for one. */
+juce::File getRedirectedDataRoot()
+{
+    const auto root = juce::SystemStats::getEnvironmentVariable (dataRootVariable, {});
 
-        if (root.isEmpty() || ! juce::File::isAbsolutePath (root))
-            return {};
+    if (root.isEmpty() || ! juce::File::isAbsolutePath (root))
+        return {};
 
-        return juce::File (root);
-    }
+    return juce::File (root);
+}
 } // namespace
 
 #if JUCE_WINDOWS
 namespace
 {
-    constexpr int userApplicationDataId = 26;    // CSIDL_APPDATA: the roaming per-user folder
-    constexpr int commonApplicationDataId = 35;  // CSIDL_COMMON_APPDATA: ProgramData
+constexpr int userApplicationDataId = 26;   // CSIDL_APPDATA: the roaming per-user folder
+constexpr int commonApplicationDataId = 35; // CSIDL_COMMON_APPDATA: ProgramData
 
-    /** A shell folder, without asking the shell to create it; empty when the shell cannot tell. */
-    juce::File getShellFolder (int folderId)
-    {
-        WCHAR path[MAX_PATH + 1] = {};
+/** A shell folder, without asking the shell to create it; empty when the shell cannot tell. */
+juce::File getShellFolder (int folderId)
+{
+    WCHAR path[MAX_PATH + 1] = {};
 
-        if (! SHGetSpecialFolderPathW (nullptr, path, folderId, FALSE) || path[0] == 0)
-            return {};
+    if (! SHGetSpecialFolderPathW (nullptr, path, folderId, FALSE) || path[0] == 0)
+        return {};
 
-        return juce::File (juce::String (path));
-    }
+    return juce::File (juce::String (path));
+}
 } // namespace
 
 juce::File getUserApplicationDataFolder()

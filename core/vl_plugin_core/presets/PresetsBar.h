@@ -49,17 +49,17 @@ public:
         nothing but the extension would be left. */
     static juce::String getDisplayName (const juce::String& presetPath);
 
-    const juce::PopupMenu& getMenu() const noexcept        { return presetsMenu; }
+    const juce::PopupMenu& getMenu() const noexcept { return presetsMenu; }
     const juce::StringArray& getPresetPaths() const noexcept { return presetPaths; }
-    int getFirstPresetItemId() const noexcept               { return firstPresetItemId; }
+    int getFirstPresetItemId() const noexcept { return firstPresetItemId; }
 
     /** What "Show presets location" does with the user folder: opens the system's file browser
         on it. Tests replace it to see the call without opening a window. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 
-    juce::TextButton& getPresetsButton() noexcept           { return presetsButton; }
-    juce::DrawableButton& getPreviousButton() noexcept      { return previousButton; }
-    juce::DrawableButton& getNextButton() noexcept          { return nextButton; }
+    juce::TextButton& getPresetsButton() noexcept { return presetsButton; }
+    juce::DrawableButton& getPreviousButton() noexcept { return previousButton; }
+    juce::DrawableButton& getNextButton() noexcept { return nextButton; }
 
 private:
     void buildMenu();

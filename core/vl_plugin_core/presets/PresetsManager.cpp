@@ -98,8 +98,7 @@ void PresetsManager::loadPreset (const juce::File& preset)
     processor.restoreStateFromXml (*xml);
     setDirty (false);
     tellOnTheMessageThread ([this, &preset] { tellListenersLoaded (preset); },
-                            [this, &preset]
-                            {
+                            [this, &preset] {
                                 const juce::ScopedLock sl (pendingLoadsLock);
                                 pendingLoads.add (preset);
                             });
@@ -148,8 +147,7 @@ void PresetsManager::launchFileChooser (const SaveDialogueOptions& options, std:
     // Kept alive while the dialogue runs; deleting the manager deletes the dialogue with it.
     saveChooser = std::make_unique<juce::FileChooser> (options.title, options.startFolder, options.pattern, options.useNativeDialogue);
 
-    saveChooser->launchAsync (options.flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
-                              { onChosen (chooser.getResults().isEmpty() ? juce::File() : chooser.getResults().getFirst()); });
+    saveChooser->launchAsync (options.flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser) { onChosen (chooser.getResults().isEmpty() ? juce::File() : chooser.getResults().getFirst()); });
 }
 
 void PresetsManager::saveChosenFile (const juce::File& chosen)
@@ -166,9 +164,9 @@ void PresetsManager::saveChosenFile (const juce::File& chosen)
 bool PresetsManager::isPresetFile (const juce::File& file) const
 {
     return file.getFullPathName().isNotEmpty()
-           && file.existsAsFile()
-           && ! file.isHidden()
-           && file.hasFileExtension (folders.presetExtension);
+        && file.existsAsFile()
+        && ! file.isHidden()
+        && file.hasFileExtension (folders.presetExtension);
 }
 
 bool PresetsManager::folderContainsPresets (const juce::File& folder) const

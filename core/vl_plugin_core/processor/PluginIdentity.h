@@ -3,7 +3,7 @@
 // The product's identity is written once, in its build: the plug-in target's product name, maker
 // and version (the CMake project's name and version) and the release's build date reach this
 // module as the target's compile definitions.
-#if ! (defined (JucePlugin_Name) && defined (JucePlugin_Manufacturer) && defined (JucePlugin_VersionString))
+#if ! (defined(JucePlugin_Name) && defined(JucePlugin_Manufacturer) && defined(JucePlugin_VersionString))
  #error "Compile the core inside a plug-in target: it defines the product's name, maker and version."
 #endif
 #ifndef VL_PLUGIN_BUILD_DATE

@@ -3,54 +3,54 @@ namespace vl::pluginCore
 
 namespace
 {
-    constexpr const char* parameterStateType = "PARAMS";
-    constexpr const char* editorWidthAttribute = "pluginEditorWidth";
-    constexpr const char* editorHeightAttribute = "pluginEditorHeight";
-    constexpr const char* lockedParamsAttribute = "lockedParams";
-    constexpr const char* lastPresetTag = "lastPreset";
-    constexpr const char* dirtyAttribute = "dirty";
+constexpr const char* parameterStateType = "PARAMS";
+constexpr const char* editorWidthAttribute = "pluginEditorWidth";
+constexpr const char* editorHeightAttribute = "pluginEditorHeight";
+constexpr const char* lockedParamsAttribute = "lockedParams";
+constexpr const char* lastPresetTag = "lastPreset";
+constexpr const char* dirtyAttribute = "dirty";
 
-    int readEditorDimension (const juce::XmlElement& xml, const char* attribute)
-    {
-        const auto value = xml.getIntAttribute (attribute, -1);
-        return value > PluginProcessor::largestEditorDimension ? -1 : value;
-    }
+int readEditorDimension (const juce::XmlElement& xml, const char* attribute)
+{
+    const auto value = xml.getIntAttribute (attribute, -1);
+    return value > PluginProcessor::largestEditorDimension ? -1 : value;
+}
 
-    const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& xml, const juce::String& tag)
-    {
-        for (auto* child : xml.getChildIterator())
-            if (child->getTagName().equalsIgnoreCase (tag))
-                return child;
+const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& xml, const juce::String& tag)
+{
+    for (auto* child : xml.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
 
-        return nullptr;
-    }
+    return nullptr;
+}
 
-    bool isFiniteNumber (const juce::var& value)
-    {
-        if (value.isDouble() || value.isInt() || value.isInt64() || value.isBool())
-            return std::isfinite ((double) value);
+bool isFiniteNumber (const juce::var& value)
+{
+    if (value.isDouble() || value.isInt() || value.isInt64() || value.isBool())
+        return std::isfinite ((double) value);
 
-        const auto text = value.toString().trim();
+    const auto text = value.toString().trim();
 
-        if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
-            return false;
+    if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
+        return false;
 
-        return std::isfinite (text.getDoubleValue());
-    }
+    return std::isfinite (text.getDoubleValue());
+}
 
-    /** The parameter tree of a state document, typed like the live one, with every stored value
+/** The parameter tree of a state document, typed like the live one, with every stored value
         that is not a finite number dropped (the parameter then takes its default). */
-    juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce::Identifier& type)
-    {
-        juce::ValueTree tree (type);
-        tree.copyPropertiesAndChildrenFrom (treeFromStoredXml (paramsXml), nullptr);
+juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce::Identifier& type)
+{
+    juce::ValueTree tree (type);
+    tree.copyPropertiesAndChildrenFrom (treeFromStoredXml (paramsXml), nullptr);
 
-        for (auto child : tree)
-            if (child.hasProperty ("value") && ! isFiniteNumber (child["value"]))
-                child.removeProperty ("value", nullptr);
+    for (auto child : tree)
+        if (child.hasProperty ("value") && ! isFiniteNumber (child["value"]))
+            child.removeProperty ("value", nullptr);
 
-        return tree;
-    }
+    return tree;
+}
 } // namespace
 
 PluginProcessor::PluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout, PresetFolders folders)
@@ -181,7 +181,8 @@ juce::String PluginProcessor::getVersionText() const
     if (isBetaVersion())
         text << " Beta";
 
-    text << " \n\n" << juce::translate ("version") << " " << getVersionString()
+    text << " \n\n"
+         << juce::translate ("version") << " " << getVersionString()
          << "  (" << identity::buildDate << ")";
     return text;
 }

@@ -3,23 +3,23 @@ namespace vl::pluginCore
 
 namespace
 {
-    constexpr const char* allUsersMacPrefix = "/Library/Application Support/Velmor/";
-    constexpr const char* oneUserMacPrefix = "~/Library/Application Support/Velmor/";
+constexpr const char* allUsersMacPrefix = "/Library/Application Support/Velmor/";
+constexpr const char* oneUserMacPrefix = "~/Library/Application Support/Velmor/";
 
-    bool liesInPresetFolders (const juce::File& file, const PresetFolders& folders)
-    {
-        for (const auto& folder : { folders.factoryFolder, folders.userFolder, folders.designerFolder })
-            if (folder != juce::File() && file.isAChildOf (folder))
-                return true;
+bool liesInPresetFolders (const juce::File& file, const PresetFolders& folders)
+{
+    for (const auto& folder : { folders.factoryFolder, folders.userFolder, folders.designerFolder })
+        if (folder != juce::File() && file.isAChildOf (folder))
+            return true;
 
-        return false;
-    }
+    return false;
+}
 
-    /** The text from `prefixLength` on, as a file below `folder` (".." resolved, never above it). */
-    juce::String belowFolder (const juce::File& folder, const juce::String& path, size_t prefixLength)
-    {
-        return getFileInsideFolder (folder, path.substring ((int) prefixLength)).getFullPathName();
-    }
+/** The text from `prefixLength` on, as a file below `folder` (".." resolved, never above it). */
+juce::String belowFolder (const juce::File& folder, const juce::String& path, size_t prefixLength)
+{
+    return getFileInsideFolder (folder, path.substring ((int) prefixLength)).getFullPathName();
+}
 } // namespace
 
 juce::File resolveLegacyPresetPath (const juce::String& storedPath, const PresetFolders& folders)

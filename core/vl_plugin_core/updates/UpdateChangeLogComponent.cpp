@@ -8,8 +8,7 @@ UpdateChangeLogComponent::UpdateChangeLogComponent()
     setOpaque (false);
     setBufferedToImage (true);
 
-    proceedButton.onClick = [this]
-    {
+    proceedButton.onClick = [this] {
         if (productPageUrl.toString (true).isNotEmpty())
             productPageUrl.launchInDefaultBrowser();
 
@@ -17,8 +16,7 @@ UpdateChangeLogComponent::UpdateChangeLogComponent()
             onProceed();
     };
 
-    closeButton.onClick = [this]
-    {
+    closeButton.onClick = [this] {
         if (onClose)
             onClose();
     };

@@ -38,10 +38,10 @@ public:
     void resized() override;
     void colourChanged() override;
 
-    juce::Label& getTitleLabel() noexcept                       { return titleLabel; }
-    juce::TextButton& getProceedButton() noexcept               { return proceedButton; }
-    juce::TextButton& getCloseButton() noexcept                 { return closeButton; }
-    DisplayTextComponent& getChangeLogDisplay() noexcept        { return changeLogDisplay; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    juce::TextButton& getProceedButton() noexcept { return proceedButton; }
+    juce::TextButton& getCloseButton() noexcept { return closeButton; }
+    DisplayTextComponent& getChangeLogDisplay() noexcept { return changeLogDisplay; }
 
 private:
     const juce::Rectangle<float> boxBounds { 0.15f, 0.15f, 0.7f, 0.7f };

@@ -63,10 +63,10 @@ public:
     static juce::String cleanChangeLog (const juce::String& reply);
 
     const VersionInfo& getCurrentVersion() const noexcept { return currentVersion; }
-    const VersionInfo& getLatestVersion() const noexcept  { return latestVersion; }
-    bool isNewVersionAvailable() const noexcept           { return newVersionAvailable; }
-    juce::int64 getReleaseDate() const noexcept           { return releaseDate; }
-    const juce::String& getChangeLog() const noexcept     { return changeLog; }
+    const VersionInfo& getLatestVersion() const noexcept { return latestVersion; }
+    bool isNewVersionAvailable() const noexcept { return newVersionAvailable; }
+    juce::int64 getReleaseDate() const noexcept { return releaseDate; }
+    const juce::String& getChangeLog() const noexcept { return changeLog; }
 
     juce::URL baseUrl;
     bool changeLogMode = false;

@@ -50,7 +50,7 @@ TEST (ComponentIgnoringRightButton, OnlyPlainClicksMoveASlider)
     for (const auto& c : filteredClickCases)
     {
         ComponentIgnoringRightButton<AnimatedComponent<juce::Slider>> slider (juce::Slider::LinearHorizontal,
-                                                                               juce::Slider::NoTextBox);
+                                                                              juce::Slider::NoTextBox);
         slider.setBounds (0, 0, 200, 20);
         slider.setRange (0.0, 1.0);
         slider.setValue (0.5, juce::dontSendNotification);

@@ -100,16 +100,14 @@ TEST (ComponentMouseAnimator, TimerStopsOnTheFourthTickAfterTheLastEvent)
         { "press", [] (ComponentMouseAnimator& a, juce::Component& c) { a.mouseDown (plainEvent (c)); } },
         { "release", [] (ComponentMouseAnimator& a, juce::Component& c) { a.mouseUp (plainEvent (c)); } },
         { "enter then press two ticks later",
-          [] (ComponentMouseAnimator& a, juce::Component& c)
-          {
+          [] (ComponentMouseAnimator& a, juce::Component& c) {
               a.mouseEnter (plainEvent (c));
               a.timerCallback();
               a.timerCallback();
               a.mouseDown (plainEvent (c));
           } },
         { "becoming visible",
-          [] (ComponentMouseAnimator&, juce::Component& c)
-          {
+          [] (ComponentMouseAnimator&, juce::Component& c) {
               c.setVisible (false);
               c.setVisible (true);
           } },
@@ -210,8 +208,7 @@ TEST (ComponentMouseAnimator, MovingOntoAChildKeepsTheHover)
 
     auto* peer = window.getPeer();
     ASSERT_NE (peer, nullptr);
-    auto moveTo = [peer, time = juce::int64 (1000)] (float x, float y) mutable
-    {
+    auto moveTo = [peer, time = juce::int64 (1000)] (float x, float y) mutable {
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { x, y }, {},
                                 juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, time += 10);

@@ -76,8 +76,7 @@ TEST (ParameterSlider, MovingOverThumbsSwitchesTheirTooltips)
     slider->setTooltip ("Range");
     slider->setThumbTooltips ("Lowest", "Highest");
 
-    const auto moveTo = [&slider] (double value)
-    {
+    const auto moveTo = [&slider] (double value) {
         slider->mouseMove (novu::test::makeMouseEvent (*slider, along (*slider, positionOf (*slider, value)), {}));
     };
 

@@ -17,9 +17,9 @@ TEST (DefaultLookAndFeelHolderTest, SharesOneLookAndFeelAndUninstallsItWithTheLa
     EXPECT_EQ (&(*second)->get(), shared);
 
     first.reset();
-    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), shared);   // one share still open
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), shared); // one share still open
 
-    juce::Component component;   // a component without a look-and-feel of its own follows the default
+    juce::Component component; // a component without a look-and-feel of its own follows the default
     EXPECT_EQ (&component.getLookAndFeel(), shared);
 
     second.reset();

@@ -53,12 +53,23 @@ TEST (LookAndFeelTest, TypefacesAreLoadedOnceForAllLookAndFeels)
 TEST (LookAndFeelTest, CoreColourDefaults)
 {
     LookAndFeel lookAndFeel;
-    const struct { int id; juce::uint32 argb; } cases[] = {
-        { 0x00c89320, 0xff111111 }, { 0x0cbdef31, 0xff0c0c0c }, { 0x0cbdef32, 0xffeeeeee },
-        { 0x0c32aada, 0xff111111 }, { 0x0c32aadb, 0xffaaaaaa }, { 0x0c32aadc, 0xfff2f2f2 },
-        { 0x0c32aadd, 0xfff08080 }, { juce::DrawableButton::backgroundColourId, 0x00000000 },
-        { juce::DrawableButton::backgroundOnColourId, 0x00000000 }, { 0x0c324433, 0xff111111 },
-        { 0x0c321192, 0xff111111 }, { 0x00c19910, 0xff111111 },
+    const struct
+    {
+        int id;
+        juce::uint32 argb;
+    } cases[] = {
+        { 0x00c89320, 0xff111111 },
+        { 0x0cbdef31, 0xff0c0c0c },
+        { 0x0cbdef32, 0xffeeeeee },
+        { 0x0c32aada, 0xff111111 },
+        { 0x0c32aadb, 0xffaaaaaa },
+        { 0x0c32aadc, 0xfff2f2f2 },
+        { 0x0c32aadd, 0xfff08080 },
+        { juce::DrawableButton::backgroundColourId, 0x00000000 },
+        { juce::DrawableButton::backgroundOnColourId, 0x00000000 },
+        { 0x0c324433, 0xff111111 },
+        { 0x0c321192, 0xff111111 },
+        { 0x00c19910, 0xff111111 },
     };
 
     for (const auto& c : cases)
@@ -86,14 +97,20 @@ TEST (LookAndFeelTest, LabelFontHeights)
     plain.getProperties().set ("bold", true);
     EXPECT_EQ (lookAndFeel.getLabelFont (plain).getTypefacePtr(), lookAndFeel.semiBoldFont.getTypefacePtr());
 
-    const struct { juce::Slider::SliderStyle style; bool vertical; float fontScale; float expected; } cases[] = {
+    const struct
+    {
+        juce::Slider::SliderStyle style;
+        bool vertical;
+        float fontScale;
+        float expected;
+    } cases[] = {
         { juce::Slider::RotaryVerticalDrag, false, 0.0f, 18.0f },
-        { juce::Slider::LinearVertical,     false, 0.0f, 12.0f },
-        { juce::Slider::RotaryVerticalDrag, true,  0.0f, 45.0f },
-        { juce::Slider::LinearVertical,     true,  0.0f, 30.0f },
-        { juce::Slider::LinearHorizontal,   false, 0.0f, 18.0f },
+        { juce::Slider::LinearVertical, false, 0.0f, 12.0f },
+        { juce::Slider::RotaryVerticalDrag, true, 0.0f, 45.0f },
+        { juce::Slider::LinearVertical, true, 0.0f, 30.0f },
+        { juce::Slider::LinearHorizontal, false, 0.0f, 18.0f },
         { juce::Slider::RotaryVerticalDrag, false, 0.5f, 10.0f },
-        { juce::Slider::LinearVertical,     true,  0.5f, 10.0f },
+        { juce::Slider::LinearVertical, true, 0.5f, 10.0f },
     };
 
     for (const auto& c : cases)
@@ -202,7 +219,7 @@ TEST (LookAndFeelTest, TextButtonFontFitsTheButton)
     LookAndFeel lookAndFeel;
     juce::TextButton shortText ("Ok");
     shortText.setBounds (0, 0, 100, 30);
-    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (shortText, 30).getHeight(), 21.0f);   // min(27, 21)
+    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (shortText, 30).getHeight(), 21.0f); // min(27, 21)
 
     // A text that needs 150 pixels at height 30 in a 100 pixel button fits at height 20.
     juce::String longText ("W");
@@ -230,6 +247,6 @@ TEST (LookAndFeelTest, CaretIsOnePixelWide)
     std::unique_ptr<juce::CaretComponent> caret (lookAndFeel.createCaretComponent (&owner));
     caret->setCaretPosition ({ 10, 5, 7, 12 });
     EXPECT_EQ (caret->getBounds(), juce::Rectangle<int> (10, 5, 1, 12));
-    EXPECT_FALSE (caret->isVisible());   // its owner has no keyboard focus
+    EXPECT_FALSE (caret->isVisible()); // its owner has no keyboard focus
 }
 } // namespace

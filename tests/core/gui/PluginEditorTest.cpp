@@ -113,12 +113,12 @@ TEST_F (EditorFixture, StoredSizesAndTheirFallbacks)
         const char* height;
         int expectedWidth, expectedHeight;
     } cases[] = {
-        { "0",   "0",   1050, 457 },
-        { "-5",  "-5",  1050, 457 },
-        { "abc", "x",   1050, 457 },
-        { "",    "",    1050, 457 },
-        { "800", "400", 800,  348 }, // the ratio is applied to the stored size
-        { "920", "400", 920,  400 },
+        { "0", "0", 1050, 457 },
+        { "-5", "-5", 1050, 457 },
+        { "abc", "x", 1050, 457 },
+        { "", "", 1050, 457 },
+        { "800", "400", 800, 348 }, // the ratio is applied to the stored size
+        { "920", "400", 920, 400 },
     };
 
     for (const auto& c : cases)
@@ -148,10 +148,10 @@ TEST_F (EditorFixture, DisplayRulesKeepTheEditorOnScreen)
         juce::Rectangle<int> expected;
         int maximumHeight;
     } cases[] = {
-        { { 0, 0, 800, 1080 },  { 0, 0, 790, 343 },  990 },  // too wide: area width - 10, height from the ratio
-        { { 0, 0, 1920, 400 },  { 0, 0, 690, 300 },  310 },  // too tall: area height - 100, width from the ratio
-        { { 0, 0, 1050, 900 },  { 0, 0, 1050, 457 }, 810 },  // just fits
-        { {},                   { 0, 0, 1050, 457 }, 10000 }, // no display known: no rules
+        { { 0, 0, 800, 1080 }, { 0, 0, 790, 343 }, 990 },  // too wide: area width - 10, height from the ratio
+        { { 0, 0, 1920, 400 }, { 0, 0, 690, 300 }, 310 },  // too tall: area height - 100, width from the ratio
+        { { 0, 0, 1050, 900 }, { 0, 0, 1050, 457 }, 810 }, // just fits
+        { {}, { 0, 0, 1050, 457 }, 10000 },                // no display known: no rules
     };
 
     for (const auto& c : cases)
@@ -190,8 +190,7 @@ TEST_F (EditorFixture, ResizesWithThePointerOnTheCornerAreRememberedInTheSetting
 
     // Mouse events as the window system delivers them: onto the corner, then a drag inwards.
     auto time = juce::Time::currentTimeMillis();
-    const auto send = [&] (juce::Point<float> position, juce::ModifierKeys buttons)
-    {
+    const auto send = [&] (juce::Point<float> position, juce::ModifierKeys buttons) {
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
     };
@@ -235,11 +234,11 @@ TEST_F (EditorFixture, VersionCheckRunsOnceADayAgainstTheServer)
         bool checks;
     } cases[] = {
         { "checked a minute short of a day ago", dayMs - 60000, "1", false, false },
-        { "checked a day ago",                   dayMs,         "1", false, true },
-        { "never checked",                       -1,            "1", false, true },
-        { "checks switched off",                 dayMs,         "0", false, false },
-        { "checks switched to a foreign value",  dayMs,         "yes", false, false },
-        { "a beta version",                      dayMs,         "1", true,  false },
+        { "checked a day ago", dayMs, "1", false, true },
+        { "never checked", -1, "1", false, true },
+        { "checks switched off", dayMs, "0", false, false },
+        { "checks switched to a foreign value", dayMs, "yes", false, false },
+        { "a beta version", dayMs, "1", true, false },
     };
 
     for (const auto& c : cases)
@@ -283,10 +282,10 @@ TEST_F (EditorFixture, ChangeLogIsFetchedForFreshReleasesOrAfterAWeek)
         juce::int64 changeLogShownAgo;
         bool fetches;
     } cases[] = {
-        { "released 2 hours ago, shown yesterday", true,  2 * hourMs, dayMs,     true },
-        { "released 3 days ago, shown yesterday",  true,  3 * dayMs,  dayMs,     false },
-        { "released 3 days ago, shown 8 days ago", true,  3 * dayMs,  8 * dayMs, true },
-        { "not newer",                             false, 2 * hourMs, 8 * dayMs, false },
+        { "released 2 hours ago, shown yesterday", true, 2 * hourMs, dayMs, true },
+        { "released 3 days ago, shown yesterday", true, 3 * dayMs, dayMs, false },
+        { "released 3 days ago, shown 8 days ago", true, 3 * dayMs, 8 * dayMs, true },
+        { "not newer", false, 2 * hourMs, 8 * dayMs, false },
     };
 
     for (const auto& c : cases)
@@ -402,11 +401,11 @@ TEST_F (EditorFixture, StoredCheckTimesAtTheEndsOfTheRangeNeitherCrashNorCheckAt
         juce::String lastVersionCheck;
         bool checksAtFirstOpening;
     } cases[] = {
-        { "the largest time",                juce::String (std::numeric_limits<juce::int64>::max()), false },
-        { "a number beyond the range",       "99999999999999999999999",                             false },
-        { "a day in the future",             juce::String (now + dayMs),                            false },
-        { "the smallest time",               juce::String (std::numeric_limits<juce::int64>::min()), true },
-        { "a millisecond before the epoch",  "-1",                                                  true },
+        { "the largest time", juce::String (std::numeric_limits<juce::int64>::max()), false },
+        { "a number beyond the range", "99999999999999999999999", false },
+        { "a day in the future", juce::String (now + dayMs), false },
+        { "the smallest time", juce::String (std::numeric_limits<juce::int64>::min()), true },
+        { "a millisecond before the epoch", "-1", true },
     };
 
     for (const auto& c : cases)
@@ -439,14 +438,14 @@ TEST_F (EditorFixture, ReleaseAndChangeLogTimesAtTheEndsOfTheRange)
         juce::String changeLogShown;
         bool fetches;
     } cases[] = {
-        { "released at the end of time, shown yesterday",    latest,          juce::String (now - dayMs), true },
-        { "released at the start of time, shown yesterday",  earliest,        juce::String (now - dayMs), false },
-        { "released before the epoch, shown yesterday",      -1,              juce::String (now - dayMs), false },
-        { "released 3 days ago, shown at the end of time",   now - 3 * dayMs, juce::String (latest),      false },
-        { "released 3 days ago, shown beyond the range",     now - 3 * dayMs, "99999999999999999999999",  false },
-        { "released 3 days ago, shown tomorrow",             now - 3 * dayMs, juce::String (now + dayMs), false },
-        { "released 3 days ago, shown before the epoch",     now - 3 * dayMs, "-1",                       true },
-        { "released 3 days ago, shown at the start of time", now - 3 * dayMs, juce::String (earliest),    true },
+        { "released at the end of time, shown yesterday", latest, juce::String (now - dayMs), true },
+        { "released at the start of time, shown yesterday", earliest, juce::String (now - dayMs), false },
+        { "released before the epoch, shown yesterday", -1, juce::String (now - dayMs), false },
+        { "released 3 days ago, shown at the end of time", now - 3 * dayMs, juce::String (latest), false },
+        { "released 3 days ago, shown beyond the range", now - 3 * dayMs, "99999999999999999999999", false },
+        { "released 3 days ago, shown tomorrow", now - 3 * dayMs, juce::String (now + dayMs), false },
+        { "released 3 days ago, shown before the epoch", now - 3 * dayMs, "-1", true },
+        { "released 3 days ago, shown at the start of time", now - 3 * dayMs, juce::String (earliest), true },
     };
 
     for (const auto& c : cases)
@@ -528,16 +527,14 @@ TEST_F (EditorFixture, PopupMenusCloseWhenTheWindowMovesLosesTheUserOrChangesSiz
         const char* description;
         std::function<void (std::unique_ptr<TestEditor>&)> trigger;
     } cases[] = {
-        { "the window moves on screen", [] (auto& editor)
-          {
-              editor->setTopLeftPosition (editor->getPosition() + juce::Point<int> (37, 23));
-              editor->getMoveDetector().checkNow();
-          } },
-        { "another application comes to the front", [&] (auto& editor)
-          {
-              otherProcessInFront = true;
-              editor->getMoveDetector().checkNow();
-          } },
+        { "the window moves on screen", [] (auto& editor) {
+             editor->setTopLeftPosition (editor->getPosition() + juce::Point<int> (37, 23));
+             editor->getMoveDetector().checkNow();
+         } },
+        { "another application comes to the front", [&] (auto& editor) {
+             otherProcessInFront = true;
+             editor->getMoveDetector().checkNow();
+         } },
         { "the editor loses the keyboard focus", [] (auto& editor) { editor->focusLost (juce::Component::focusChangedDirectly); } },
         { "the editor is resized", [] (auto& editor) { editor->setSize (920, 400); } },
         { "the editor is closed", [] (auto& editor) { editor.reset(); } },

@@ -25,7 +25,7 @@ TEST_F (HeaderFixture, LayoutTables)
         juce::Rectangle<int> productLogo, makerLogo, presetsBar;
     } cases[] = {
         { 1050, 68, { 31, 6, 98, 56 }, { 822, 6, 197, 56 }, { 354, 14, 342, 40 } },
-        { 200,  30, { 6, 3, 18, 24 },  { 157, 3, 37, 24 },  { 67, 6, 66, 18 } },
+        { 200, 30, { 6, 3, 18, 24 }, { 157, 3, 37, 24 }, { 67, 6, 66, 18 } },
     };
 
     for (const auto& c : cases)
@@ -101,8 +101,7 @@ TEST_F (HeaderFixture, IconColoursContrastWithTheBackground)
     header.setColour (PluginHeaderComponent::backgroundColourId, background);
     header.setLogo (vl::pluginCore::getNotePath());
 
-    const auto fillOf = [] (juce::Drawable* d)
-    {
+    const auto fillOf = [] (juce::Drawable* d) {
         auto* drawable = dynamic_cast<juce::DrawablePath*> (d);
         return drawable != nullptr ? drawable->getFill().colour : juce::Colours::transparentBlack;
     };

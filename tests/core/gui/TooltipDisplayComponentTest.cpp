@@ -6,7 +6,8 @@ using vl::pluginCore::TooltipDisplayComponent;
 
 namespace
 {
-struct ControlWithTooltip : juce::Component, juce::SettableTooltipClient
+struct ControlWithTooltip : juce::Component,
+                            juce::SettableTooltipClient
 {
     explicit ControlWithTooltip (const juce::String& text) { setTooltip (text); }
 };
@@ -47,7 +48,8 @@ struct WithCoreLookAndFeel
 };
 
 /** A tooltip line with colours that tell plain and emphasised text apart, in front. */
-struct TooltipLine : WithCoreLookAndFeel, TooltipDisplayComponent
+struct TooltipLine : WithCoreLookAndFeel,
+                     TooltipDisplayComponent
 {
     TooltipLine()
     {
@@ -69,12 +71,12 @@ TEST (TooltipDisplayComponent, SplitsTextAtPairedMarkersOnly)
         const char* tooltip;
         std::vector<Segment> expected;
     } cases[] = {
-        { "Sets the **decay** time",  { { "Sets the ", false }, { "decay", true }, { " time", false } } },
-        { "**Freeze** holds **tail",  { { "Freeze", true }, { " holds tail", false } } },
-        { "plain words",              { { "plain words", false } } },
-        { "unpaired **marker",        { { "unpaired marker", false } } },
-        { "**all**",                  { { "all", true } } },
-        { "a ** b ** c ** d",         { { "a ", false }, { " b ", true }, { " c  d", false } } },
+        { "Sets the **decay** time", { { "Sets the ", false }, { "decay", true }, { " time", false } } },
+        { "**Freeze** holds **tail", { { "Freeze", true }, { " holds tail", false } } },
+        { "plain words", { { "plain words", false } } },
+        { "unpaired **marker", { { "unpaired marker", false } } },
+        { "**all**", { { "all", true } } },
+        { "a ** b ** c ** d", { { "a ", false }, { " b ", true }, { " c  d", false } } },
     };
 
     for (const auto& c : cases)

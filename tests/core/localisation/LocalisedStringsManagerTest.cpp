@@ -35,10 +35,20 @@ TEST (LocalisedStringsManager, InitChoosesFromTheDisplayLanguage)
     };
 
     const Case cases[] = {
-        { "fr-CA", true, "fr" },  { "fr", true, "fr" },  { "fre", true, "fr" }, { "es-MX", true, "es" },
-        { "spa", true, "es" },    { "pt-BR", true, "pt" }, { "por", true, "pt" }, { "en-US", true, "en" },
-        { "eng", true, "en" },    { "FR-fr", false, "en" }, { "de-DE", false, "en" }, { "-fr", false, "en" },
-        { "", false, "en" },      { "fr_FR", false, "en" },
+        { "fr-CA", true, "fr" },
+        { "fr", true, "fr" },
+        { "fre", true, "fr" },
+        { "es-MX", true, "es" },
+        { "spa", true, "es" },
+        { "pt-BR", true, "pt" },
+        { "por", true, "pt" },
+        { "en-US", true, "en" },
+        { "eng", true, "en" },
+        { "FR-fr", false, "en" },
+        { "de-DE", false, "en" },
+        { "-fr", false, "en" },
+        { "", false, "en" },
+        { "fr_FR", false, "en" },
     };
 
     LocalisedStringsManager manager;
@@ -83,7 +93,7 @@ TEST (LocalisedStringsManager, EnglishFallsBackToKeysThatDifferInCase)
     const Case cases[] = {
         { "Stereo Width", "Stereo width" }, // no exact key: the case-ignoring fallback
         { "Delete Preset", "Delete" },
-        { "Init", "Init" },                 // in no table
+        { "Init", "Init" }, // in no table
         { "Designer Presets", "Designer Presets" },
         { "Display sync delay times as:", "Synced times:" },
         { "Checked parameters will not get changed when loading presets",
@@ -171,20 +181,16 @@ TEST (LocalisedStringsManager, TablesCarryTheirHeadersAndKeySets)
     {
         const char* code;
         const char* languageName;
-        int distinctKeys;   // entries with a non-empty translation
+        int distinctKeys; // entries with a non-empty translation
         const char* present[3];
         const char* absent[3];
     };
 
     const Case cases[] = {
-        { "en", "[english]", 285, { "Display sync delay times as:", "Hide TapTempo buttons", "Resonator's gain" },
-          { "Factory Presets", "inharmonicity", "User Presets" } },
-        { "fr", "[french]", 286, { "Factory Presets", "Modulation rate", "User Presets" },
-          { "Display sync delay times as:", "Hide TapTempo buttons", "inharmonicity" } },
-        { "es", "[spanish]", 283, { "inharmonicity", "Inharmonicity", "Resonator's gain" },
-          { "Display sync delay times as:", "Hide TapTempo buttons", "User Presets" } },
-        { "pt", "[portuguese (br)]", 283, { "inharmonicity", "Inharmonicity", "Resonator's gain" },
-          { "Display sync delay times as:", "Hide TapTempo buttons", "Modulation rate" } },
+        { "en", "[english]", 285, { "Display sync delay times as:", "Hide TapTempo buttons", "Resonator's gain" }, { "Factory Presets", "inharmonicity", "User Presets" } },
+        { "fr", "[french]", 286, { "Factory Presets", "Modulation rate", "User Presets" }, { "Display sync delay times as:", "Hide TapTempo buttons", "inharmonicity" } },
+        { "es", "[spanish]", 283, { "inharmonicity", "Inharmonicity", "Resonator's gain" }, { "Display sync delay times as:", "Hide TapTempo buttons", "User Presets" } },
+        { "pt", "[portuguese (br)]", 283, { "inharmonicity", "Inharmonicity", "Resonator's gain" }, { "Display sync delay times as:", "Hide TapTempo buttons", "Modulation rate" } },
     };
 
     const juce::String oneLinePleaseSelect ("Please select an existing one if any, or create a new one with the \"Create bank\" button.");

@@ -69,8 +69,7 @@ TEST (AppDataFolders, ContainsFilesMatchingSearchesBelowAndSkipsHiddenFiles)
 
 TEST (InputAndDisplayHelpers, EvenIntegerScales)
 {
-    const std::pair<double, bool> cases[] = { { 2.0, true }, { 4.0, true }, { 1.0, false }, { 1.5, false },
-                                              { 3.0, false }, { 0.0, false }, { 2.5, false }, { -2.0, false } };
+    const std::pair<double, bool> cases[] = { { 2.0, true }, { 4.0, true }, { 1.0, false }, { 1.5, false }, { 3.0, false }, { 0.0, false }, { 2.5, false }, { -2.0, false } };
 
     for (const auto& [scale, expected] : cases)
         EXPECT_EQ (core::isEvenIntegerScale (scale), expected) << scale;

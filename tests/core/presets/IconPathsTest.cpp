@@ -25,12 +25,12 @@ TEST (IconPaths, IconsHaveTheirDescribedExtentsAndAreNonZeroWinding)
         juce::Path path;
         float width, height;
     } cases[] = {
-        { "logo",    getLogoPath(),    360.0f, 85.0f },
-        { "undo",    getUndoPath(),    20.0f,  20.0f },
-        { "redo",    getRedoPath(),    20.0f,  20.0f },
-        { "chevron", getChevronPath(), 9.5f,   17.0f },
-        { "lock",    getLockPath(),    85.0f,  100.0f },
-        { "note",    getNotePath(),    7.0f,   16.0f },
+        { "logo", getLogoPath(), 360.0f, 85.0f },
+        { "undo", getUndoPath(), 20.0f, 20.0f },
+        { "redo", getRedoPath(), 20.0f, 20.0f },
+        { "chevron", getChevronPath(), 9.5f, 17.0f },
+        { "lock", getLockPath(), 85.0f, 100.0f },
+        { "note", getNotePath(), 7.0f, 16.0f },
     };
 
     for (auto& c : cases)
@@ -77,7 +77,7 @@ TEST (IconPaths, ShapesFillWhereTheirDrawingsSaySo)
         }
 
     EXPECT_EQ (compared, 400);
-    EXPECT_TRUE (undo.contains (1.5f, 6.0f));  // the arrow head at the left
+    EXPECT_TRUE (undo.contains (1.5f, 6.0f));    // the arrow head at the left
     EXPECT_FALSE (undo.contains (12.0f, 12.0f)); // the hook's empty middle
 }
 
@@ -88,8 +88,7 @@ TEST (IconPaths, ButtonImagesFollowStateAndColour)
     setDrawableButtonImages (button, path, juce::Colours::red, path, juce::Colours::green,
                              juce::Colours::blue, juce::Colours::yellow);
 
-    const auto fillOf = [] (juce::Drawable* d)
-    {
+    const auto fillOf = [] (juce::Drawable* d) {
         auto* drawable = dynamic_cast<juce::DrawablePath*> (d);
         return drawable != nullptr ? drawable->getFill().colour : juce::Colours::transparentBlack;
     };

@@ -180,14 +180,14 @@ TEST_F (PresetsBarFixture, PreviousAndNextWrapAcrossSectionsAndStartFromTheFirst
     auto* next = &bar.getNextButton();
 
     const Step steps[] = {
-        { {},       next,     user },     // no current preset: the first
-        { {},       previous, user },
-        { init,     next,     user },     // the Init preset is not in the cycle
-        { init,     previous, user },
-        { user,     next,     factory },
-        { factory,  next,     designer },
-        { designer, next,     user },     // wraps from the last designer preset to the first user preset
-        { user,     previous, designer },
+        { {}, next, user }, // no current preset: the first
+        { {}, previous, user },
+        { init, next, user }, // the Init preset is not in the cycle
+        { init, previous, user },
+        { user, next, factory },
+        { factory, next, designer },
+        { designer, next, user }, // wraps from the last designer preset to the first user preset
+        { user, previous, designer },
         { designer, previous, factory },
     };
 
@@ -354,8 +354,7 @@ TEST_F (PresetsBarFixture, ArrowsPointOutwards)
 
     // Where a chevron's middle row is lit, relative to the middle of its lit area: right of it
     // for an arrow pointing right.
-    const auto tipOffset = [&image] (juce::Rectangle<int> area)
-    {
+    const auto tipOffset = [&image] (juce::Rectangle<int> area) {
         int left = area.getRight(), right = area.getX(), top = area.getBottom(), bottom = area.getY();
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -407,11 +406,10 @@ TEST_F (PresetsBarFixture, SaveAsAndShowPresetsLocationItems)
     std::function<void (const juce::File&)> answer;
     juce::String startFolder;
     presets.setSaveDialogueLauncher ([&] (const vl::pluginCore::PresetsManager::SaveDialogueOptions& options,
-                                          std::function<void (const juce::File&)> onChosen)
-                                     {
-                                         startFolder = options.startFolder.getFullPathName();
-                                         answer = std::move (onChosen);
-                                     });
+                                          std::function<void (const juce::File&)> onChosen) {
+        startFolder = options.startFolder.getFullPathName();
+        answer = std::move (onChosen);
+    });
 
     juce::Array<juce::File> revealed;
     bar.revealInFileBrowser = [&] (const juce::File& file) { revealed.add (file); };

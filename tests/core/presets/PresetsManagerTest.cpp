@@ -190,15 +190,14 @@ TEST_F (PresetsFixture, BadPresetsChangeNothing)
         { "truncated", [&] (const juce::File& f) { f.replaceWithText (good.substring (0, good.length() / 2)); } },
         { "binary", [&] (const juce::File& f) { f.replaceWithData (binary.getData(), binary.getSize()); } },
         { "another product", [] (const juce::File& f) { f.replaceWithText ("<Other><PARAMS><PARAM id=\"size\" value=\"1\"/></PARAMS></Other>"); } },
-        { "huge", [&] (const juce::File& f)
-          {
-              juce::FileOutputStream out (f);
-              out.writeText (good.upToLastOccurrenceOf ("</Novu>", false, false), false, false, nullptr);
-              const juce::String padding = "<!-- " + juce::String::repeatedString ("x", 1 << 16) + " -->\n";
-              for (int i = 0; i < 80; ++i)
-                  out.writeText (padding, false, false, nullptr);
-              out.writeText ("</Novu>", false, false, nullptr);
-          } },
+        { "huge", [&] (const juce::File& f) {
+             juce::FileOutputStream out (f);
+             out.writeText (good.upToLastOccurrenceOf ("</Novu>", false, false), false, false, nullptr);
+             const juce::String padding = "<!-- " + juce::String::repeatedString ("x", 1 << 16) + " -->\n";
+             for (int i = 0; i < 80; ++i)
+                 out.writeText (padding, false, false, nullptr);
+             out.writeText ("</Novu>", false, false, nullptr);
+         } },
         { "a folder", [] (const juce::File& f) { f.createDirectory(); } },
     };
 
@@ -266,10 +265,8 @@ TEST_F (PresetsFixture, ListenersHearLoadsMadeOnAHostThreadOnlyOnTheMessageThrea
     };
 
     const Case cases[] = {
-        { "a preset load", [&] { presets.loadPreset (warm); },
-          { "second:dirty:0", "first:dirty:0", "second:loaded:Warm.vlpreset", "first:loaded:Warm.vlpreset" } },
-        { "a host state of the old attribute form", [&] { processor->setStateInformation (oldState.getData(), (int) oldState.getSize()); },
-          { "second:dirty:0", "first:dirty:0", "second:loaded:Cold.vlpreset", "first:loaded:Cold.vlpreset" } },
+        { "a preset load", [&] { presets.loadPreset (warm); }, { "second:dirty:0", "first:dirty:0", "second:loaded:Warm.vlpreset", "first:loaded:Warm.vlpreset" } },
+        { "a host state of the old attribute form", [&] { processor->setStateInformation (oldState.getData(), (int) oldState.getSize()); }, { "second:dirty:0", "first:dirty:0", "second:loaded:Cold.vlpreset", "first:loaded:Cold.vlpreset" } },
     };
 
     for (const auto& c : cases)
@@ -297,11 +294,10 @@ TEST_F (PresetsFixture, SaveAsOpensTheSaveDialogueWhereTheLastSaveIntoTheUserFol
     std::vector<Options> opened;
     std::function<void (const juce::File&)> answer;
 
-    presets.setSaveDialogueLauncher ([&] (const Options& options, std::function<void (const juce::File&)> onChosen)
-                                     {
-                                         opened.push_back (options);
-                                         answer = std::move (onChosen);
-                                     });
+    presets.setSaveDialogueLauncher ([&] (const Options& options, std::function<void (const juce::File&)> onChosen) {
+        opened.push_back (options);
+        answer = std::move (onChosen);
+    });
 
     const auto user = presets.folders.userFolder;
     const auto pads = user.getChildFile ("Pads");

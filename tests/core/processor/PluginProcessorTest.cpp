@@ -113,11 +113,11 @@ TEST (PluginProcessor, BypassDelaysByTheLatencyWithALineThatOnlyGrows)
     };
 
     const Step steps[] = {
-        { 0, 0, 0 },      // a 4-sample line: the output equals the input
+        { 0, 0, 0 }, // a 4-sample line: the output equals the input
         { 64, 50, 50 },
-        { 32, 50, 50 },   // the line made for 64 stays
-        { 128, 100, 100 },// a new, longer line
-        { 16, 200, 128 }, // the delay is limited to what the line holds
+        { 32, 50, 50 },    // the line made for 64 stays
+        { 128, 100, 100 }, // a new, longer line
+        { 16, 200, 128 },  // the delay is limited to what the line holds
     };
 
     novu::test::ScopedDataRoot dataRoot;

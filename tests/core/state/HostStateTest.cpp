@@ -340,8 +340,7 @@ TEST (HostState, BadBlobsChangeNothing)
 
     const auto good = blobOf ("<Novu><PARAMS><PARAM id=\"size\" value=\"1\"/></PARAMS></Novu>");
 
-    auto withHeader = [] (juce::uint32 magic, juce::int32 length, const juce::String& text)
-    {
+    auto withHeader = [] (juce::uint32 magic, juce::int32 length, const juce::String& text) {
         juce::MemoryOutputStream out;
         out.writeInt ((int) magic);
         out.writeInt (length);
@@ -367,12 +366,11 @@ TEST (HostState, BadBlobsChangeNothing)
         { "unterminated attribute", withHeader (0x21324356, 100, "<Novu pluginEditorWidth=\"3") },
         { "text that is not XML", withHeader (0x21324356, 20, "this is not xml at all") },
         { "random bytes", randomBytes },
-        { "random bytes after the header", [&]
-          {
-              auto block = withHeader (0x21324356, (juce::int32) randomBytes.getSize(), {});
-              block.append (randomBytes.getData(), randomBytes.getSize());
-              return block;
-          }() },
+        { "random bytes after the header", [&] {
+             auto block = withHeader (0x21324356, (juce::int32) randomBytes.getSize(), {});
+             block.append (randomBytes.getData(), randomBytes.getSize());
+             return block;
+         }() },
     };
 
     const Snapshot before (*processor);

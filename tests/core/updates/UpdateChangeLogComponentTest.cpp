@@ -78,9 +78,9 @@ TEST (UpdateChangeLogComponent, PaintsADimmedEditorAndTheBox)
     const auto image = panel.createComponentSnapshot (panel.getLocalBounds());
     novu::test::saveImageArtefact (image, "change-log-panel");
 
-    EXPECT_EQ (image.getPixelAt (10, 10).getAlpha(), 0x66);          // dimming outside the box
-    EXPECT_EQ (image.getPixelAt (160, 200), juce::Colours::white);   // the box
-    EXPECT_LT (image.getPixelAt (157, 68).getAlpha(), 0xff);          // its rounded corner
+    EXPECT_EQ (image.getPixelAt (10, 10).getAlpha(), 0x66);        // dimming outside the box
+    EXPECT_EQ (image.getPixelAt (160, 200), juce::Colours::white); // the box
+    EXPECT_LT (image.getPixelAt (157, 68).getAlpha(), 0xff);       // its rounded corner
 }
 
 TEST (UpdateChangeLogComponent, ButtonsCallTheirCallbacksAndNeverHideThePanel)

@@ -87,17 +87,17 @@ TEST (UpdateChecker, ReplyParsingIgnoresCaseTakesLastRepeatAndKeepsBareTokens)
         const char* expectedVersion;
         juce::int64 expectedDate;
     } cases[] = {
-        { "winVersion:1.0.5;winReleaseDate:1680000000000",             "1.0.5", 1680000000000 },
-        { "WINVERSION:1.0.5;WinReleaseDate:12",                        "1.0.5", 12 },
+        { "winVersion:1.0.5;winReleaseDate:1680000000000", "1.0.5", 1680000000000 },
+        { "WINVERSION:1.0.5;WinReleaseDate:12", "1.0.5", 12 },
         { "winVersion:1.0.5;winVersion:2.1.0;winReleaseDate:1;winReleaseDate:2", "2.1.0", 2 },
-        { "winVersion;winReleaseDate",                                 "0.0.0", 0 },
-        { "winVersion:\"1.0.5\";winReleaseDate:5",                     "0.0.0", 5 },
-        { "winVersion:1.0.5; winReleaseDate:5",                        "1.0.5", 0 },     // blank before the key
-        { "\"winVersion\":1.0.5",                                      "0.0.0", 0 },     // quoted key
-        { "macVersion:9.9.9;winVersion:1.2.3 beta 4",                  "1.2.3 beta 4", 0 },
-        { "winVersion:1.0.5:extra",                                    "1.0.5", 0 },     // value is all after the first ':'
-        { "",                                                          "0.0.0", 0 },
-        { "<html>garbage</html>",                                      "0.0.0", 0 },
+        { "winVersion;winReleaseDate", "0.0.0", 0 },
+        { "winVersion:\"1.0.5\";winReleaseDate:5", "0.0.0", 5 },
+        { "winVersion:1.0.5; winReleaseDate:5", "1.0.5", 0 }, // blank before the key
+        { "\"winVersion\":1.0.5", "0.0.0", 0 },               // quoted key
+        { "macVersion:9.9.9;winVersion:1.2.3 beta 4", "1.2.3 beta 4", 0 },
+        { "winVersion:1.0.5:extra", "1.0.5", 0 }, // value is all after the first ':'
+        { "", "0.0.0", 0 },
+        { "<html>garbage</html>", "0.0.0", 0 },
     };
 
     for (const auto& c : cases)
@@ -127,12 +127,12 @@ TEST (UpdateChecker, VersionCheckAgainstLocalServerReportsNewerVersionAndDate)
         const char* served;
         bool newer;
     } cases[] = {
-        { "1.0.4", "1.0.5",        true },
-        { "1.0.4", "1.0.4",        false },
+        { "1.0.4", "1.0.5", true },
+        { "1.0.4", "1.0.4", false },
         { "1.0.4", "1.0.4 beta 7", false },
         { "1.0.4", "1.0.5 beta 1", true },
-        { "1.9.0", "1.10.0",       true },
-        { "2.0.0", "1.10.0",       false },
+        { "1.9.0", "1.10.0", true },
+        { "2.0.0", "1.10.0", false },
     };
 
     for (const auto& c : cases)
@@ -232,9 +232,9 @@ TEST (UpdateChecker, ChangeLogNotAvailablePageOrFailureReachesListenersAsEmptyOr
         juce::String url;
         juce::String expected;
     } cases[] = {
-        { notAvailable.getUrl(),         {} },        // the server says there is none
-        { empty.getUrl(),                {} },
-        { notAvailableNotFound.getUrl(), previous },  // an error status reads nothing
+        { notAvailable.getUrl(), {} }, // the server says there is none
+        { empty.getUrl(), {} },
+        { notAvailableNotFound.getUrl(), previous }, // an error status reads nothing
         { "http://127.0.0.1:" + juce::String (refused.getPort()) + "/updates", previous },
     };
 

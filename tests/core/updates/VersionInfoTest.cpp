@@ -12,18 +12,18 @@ TEST (VersionInfo, ParsesReleasesBetasAndOddTexts)
         int major, minor, patch, betaNumber;
         bool isBeta;
     } cases[] = {
-        { "1.0.4",             1, 0, 4, 99, false },
-        { "1.1.0 beta 3",      1, 1, 0, 3,  true },
-        { "2.0 Beta",          2, 0, 0, 0,  true },
-        { "",                  0, 0, 0, 99, false },
-        { "1.0.4 BETA7",       1, 0, 4, 7,  true },
-        { "1.0.4 beta x",      1, 0, 4, 0,  true },
-        { "1.2.3.4",           1, 2, 3, 99, false },
-        { "1.x.3",             1, 0, 3, 99, false },
-        { "\"1.0.5\"",         0, 0, 0, 99, false }, // quoted: one token, not a number
-        { "1.0.5   ",          1, 0, 5, 99, false },
-        { " 3 . 2 . 1",        3, 2, 1, 99, false },
-        { "99999999999.0.0",   std::numeric_limits<int>::max(), 0, 0, 99, false },
+        { "1.0.4", 1, 0, 4, 99, false },
+        { "1.1.0 beta 3", 1, 1, 0, 3, true },
+        { "2.0 Beta", 2, 0, 0, 0, true },
+        { "", 0, 0, 0, 99, false },
+        { "1.0.4 BETA7", 1, 0, 4, 7, true },
+        { "1.0.4 beta x", 1, 0, 4, 0, true },
+        { "1.2.3.4", 1, 2, 3, 99, false },
+        { "1.x.3", 1, 0, 3, 99, false },
+        { "\"1.0.5\"", 0, 0, 0, 99, false }, // quoted: one token, not a number
+        { "1.0.5   ", 1, 0, 5, 99, false },
+        { " 3 . 2 . 1", 3, 2, 1, 99, false },
+        { "99999999999.0.0", std::numeric_limits<int>::max(), 0, 0, 99, false },
     };
 
     for (const auto& c : cases)
@@ -46,16 +46,16 @@ TEST (VersionInfo, OrdersByWeightedKeyWithReleasesAfterTheirBetas)
         const char* latest;
         bool latestIsNewer;
     } cases[] = {
-        { "1.0.4",        "1.0.5",        true },
-        { "1.0.4",        "1.0.4",        false },
-        { "1.0.4",        "1.0.4 beta 7", false }, // 10407 < 10499
-        { "1.0.4",        "1.0.5 beta 1", true },
-        { "1.0.4 beta 3", "1.0.4",        true },
-        { "1.9.0",        "1.10.0",       true },  // 20099 > 19099
-        { "2.0.0",        "1.10.0",       false }, // equal keys
-        { "1.10.0",       "2.0.0",        false },
-        { "1.0.4",        "0.0.0",        false },
-        { "1.0.4",        "\"1.0.5\"",    false },
+        { "1.0.4", "1.0.5", true },
+        { "1.0.4", "1.0.4", false },
+        { "1.0.4", "1.0.4 beta 7", false }, // 10407 < 10499
+        { "1.0.4", "1.0.5 beta 1", true },
+        { "1.0.4 beta 3", "1.0.4", true },
+        { "1.9.0", "1.10.0", true },  // 20099 > 19099
+        { "2.0.0", "1.10.0", false }, // equal keys
+        { "1.10.0", "2.0.0", false },
+        { "1.0.4", "0.0.0", false },
+        { "1.0.4", "\"1.0.5\"", false },
     };
 
     for (const auto& c : cases)

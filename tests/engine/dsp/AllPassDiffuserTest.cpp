@@ -27,14 +27,12 @@ TEST (AllPassDiffuser, DelaysFollowTheWalksSampleBySample)
     for (size_t i = 0; i < walks.size(); ++i)
         walks[i].setRandomSeed (AllPassDiffuser::firstModulatorSeed + (juce::int64) i * AllPassDiffuser::stageSeedStride);
 
-    auto prepare = [&] (double rate)
-    {
+    auto prepare = [&] (double rate) {
         diffuser.prepare (rate);
         for (auto& w : walks)
             w.prepare ((float) rate);
     };
-    auto setRate = [&] (float hz)
-    {
+    auto setRate = [&] (float hz) {
         diffuser.setModRate (hz);
         for (auto& w : walks)
             w.setFrequency (hz);

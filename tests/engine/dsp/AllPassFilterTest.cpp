@@ -47,7 +47,11 @@ TEST (AllPassFilter, EachChannelIsAnAllPassWithItsOwnDelayAndNoCrosstalk)
 {
     // The channels share one circle (as long as the longer one) but nothing else. Whole delays:
     // the interpolation of a fractional one softens the highs of every pass.
-    struct Case { int channel; float delay; } cases[] = { { 0, 40.0f }, { 1, 250.0f }, { 0, 7.0f }, { 1, 1.0f } };
+    struct Case
+    {
+        int channel;
+        float delay;
+    } cases[] = { { 0, 40.0f }, { 1, 250.0f }, { 0, 7.0f }, { 1, 1.0f } };
 
     for (const auto& c : cases)
     {
@@ -63,9 +67,9 @@ TEST (AllPassFilter, EachChannelIsAnAllPassWithItsOwnDelayAndNoCrosstalk)
         const auto& other = c.channel == 0 ? out.right : out.left;
 
         EXPECT_EQ (peakMagnitude (other), 0.0f) << "channel " << c.channel << ", delay " << c.delay;
-        EXPECT_FLOAT_EQ (own[0], 0.6f);   // the direct path
+        EXPECT_FLOAT_EQ (own[0], 0.6f); // the direct path
         EXPECT_EQ (firstEcho (own), (size_t) std::floor (c.delay)) << "delay " << c.delay;
-        EXPECT_NEAR (energy (own), 1.0, 1.0e-4) << "delay " << c.delay;   // all-pass: energy kept
+        EXPECT_NEAR (energy (own), 1.0, 1.0e-4) << "delay " << c.delay; // all-pass: energy kept
     }
 }
 

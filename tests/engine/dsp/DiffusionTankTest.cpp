@@ -11,7 +11,7 @@ using namespace signalMeasures;
 
 namespace
 {
-constexpr int leftLongPath = 1217 + 2011 + 2531 + 3739 + 5279 + 5683;    // stages 1..6 at 44.1 kHz
+constexpr int leftLongPath = 1217 + 2011 + 2531 + 3739 + 5279 + 5683; // stages 1..6 at 44.1 kHz
 constexpr int rightLongPath = 1471 + 1753 + 2741 + 3659 + 5113 + 7621;
 
 struct Settings
@@ -108,7 +108,10 @@ TEST (DiffusionTank, DecayTimeFollowsFeedbackAndSize)
     // Per round trip through both channels' long paths the level falls by feedback squared. The
     // all-pass stages also hold energy for a while, so the tail can only be slower than that bare
     // loop estimate, never faster.
-    struct Case { float feedback, size; } cases[] = { { 0.5f, 1.0f }, { 0.7f, 0.2f }, { 0.9f, 0.5f }, { 0.9f, 1.0f } };
+    struct Case
+    {
+        float feedback, size;
+    } cases[] = { { 0.5f, 1.0f }, { 0.7f, 0.2f }, { 0.9f, 0.5f }, { 0.9f, 1.0f } };
     constexpr double sampleRate = 48000.0;
 
     for (const auto& c : cases)
@@ -130,7 +133,8 @@ TEST (DiffusionTank, DecayTimeFollowsFeedbackAndSize)
         const auto second = (size_t) sampleRate;
         for (size_t s = 1; s + 1 < (size_t) estimate; ++s)
             ASSERT_LT (energy (out.left, (s + 1) * second, (s + 2) * second),
-                       energy (out.left, s * second, (s + 1) * second)) << "second " << s;
+                       energy (out.left, s * second, (s + 1) * second))
+                << "second " << s;
     }
 }
 
@@ -141,9 +145,12 @@ TEST (DiffusionTank, FullFeedbackSustainsLimitedOnlyByTheFilters)
     constexpr double sampleRate = 48000.0;
     const auto second = (size_t) sampleRate;
 
-    struct Case { float highCut, lowCut, minRatio, maxRatio; } cases[] = { { 20000.0f, 20.0f, 0.95f, 1.05f },
-                                                                          { 2000.0f, 20.0f, 0.0f, 0.6f },
-                                                                          { 20000.0f, 2000.0f, 0.0f, 0.01f } };
+    struct Case
+    {
+        float highCut, lowCut, minRatio, maxRatio;
+    } cases[] = { { 20000.0f, 20.0f, 0.95f, 1.05f },
+                  { 2000.0f, 20.0f, 0.0f, 0.6f },
+                  { 20000.0f, 2000.0f, 0.0f, 0.01f } };
     for (const auto& c : cases)
     {
         Settings s;
@@ -183,8 +190,11 @@ TEST (DiffusionTank, LongPathDelaysScaleWithRateAndSize)
     // At zero diffusion stages 1 to 6 are plain delays (three polarity flips): an impulse reappears
     // once, inverted and halved by the equal blend with the short path, after the sum of their
     // delays. One tank is prepared at every rate in turn (the stages only ever grow).
-    struct Case { double sampleRate; float size; } cases[] = { { 44100.0, 1.0f }, { 96000.0, 1.0f },
-                                                               { 44100.0, 0.5f }, { 48000.0, 0.2f } };
+    struct Case
+    {
+        double sampleRate;
+        float size;
+    } cases[] = { { 44100.0, 1.0f }, { 96000.0, 1.0f }, { 44100.0, 0.5f }, { 48000.0, 0.2f } };
     DiffusionTank tank;
 
     for (const auto& c : cases)
@@ -192,7 +202,7 @@ TEST (DiffusionTank, LongPathDelaysScaleWithRateAndSize)
         Settings s;
         s.diffusion = 0.0f;
         s.size = c.size;
-        s.highCut = 1.0e6f;   // held just under half the rate: the filters barely touch the impulse
+        s.highCut = 1.0e6f; // held just under half the rate: the filters barely touch the impulse
         s.lowCut = 1.0f;
         setTargets (tank, s);
         tank.prepare (c.sampleRate);
@@ -209,7 +219,7 @@ TEST (DiffusionTank, LongPathDelaysScaleWithRateAndSize)
             const auto peak = indexOfPeak (*out, 2000);
             EXPECT_NEAR (centroid (*out, peak), expected, 0.5) << c.sampleRate << " Hz, size " << c.size;
             EXPECT_NEAR (std::accumulate (out->begin() + (long) peak - 100, out->begin() + (long) peak + 101, 0.0f),
-                         -0.5f, 0.02f);   // the 1 Hz high-pass takes a little
+                         -0.5f, 0.02f); // the 1 Hz high-pass takes a little
             // Nothing but the long path's single arrival after the short path has died away.
             EXPECT_LT (peakMagnitude (*out, 1000, peak - 12), 1.0e-3f);
         }
@@ -244,12 +254,11 @@ TEST (DiffusionTank, BlocksAndSamplePairsGiveTheSameOutput)
 {
     Settings s;
     s.feedback = 0.85f;
-    s.modDepth = 0.01f;   // rate 0: the walks stand still, so two tanks agree
+    s.modDepth = 0.01f; // rate 0: the walks stand still, so two tanks agree
     const auto input = noise (3000, 0.5f, 9000, 7);
 
     auto reference = makeTank (48000.0, s);
-    auto changeTargets = [] (DiffusionTank& t)
-    {
+    auto changeTargets = [] (DiffusionTank& t) {
         t.size.setTargetValue (0.3f);
         t.highCut.setTargetValue (3000.0f);
         t.lowCut.setTargetValue (200.0f);
@@ -301,7 +310,11 @@ TEST (DiffusionTank, ResetLeavesSilence)
 TEST (DiffusionTank, LongSilenceAfterLoudNoiseStaysHealthy)
 {
     constexpr double sampleRate = 48000.0;
-    struct Case { float feedback, size, diffusion; bool diesOut; } cases[] = {
+    struct Case
+    {
+        float feedback, size, diffusion;
+        bool diesOut;
+    } cases[] = {
         { 0.9f, 1.0f, 1.0f, false }, { 0.5f, 0.05f, 1.0f, true }, { 0.3f, 0.5f, 0.0f, true }, { 1.0f, 0.3f, 0.7f, false }
     };
 
@@ -324,9 +337,12 @@ TEST (DiffusionTank, LongSilenceAfterLoudNoiseStaysHealthy)
 
 TEST (DiffusionTank, CutsAtOrAboveHalfTheRateStayStable)
 {
-    struct Case { double sampleRate; float highCut, lowCut; } cases[] = {
-        { 32000.0, 16000.0f, 20.0f }, { 32000.0, 20000.0f, 20.0f }, { 22050.0, 20000.0f, 5000.0f },
-        { 22050.0, 11025.0f, 11025.0f }, { 8000.0, 20000.0f, 5000.0f }, { 32000.0, 0.0f, -5.0f }
+    struct Case
+    {
+        double sampleRate;
+        float highCut, lowCut;
+    } cases[] = {
+        { 32000.0, 16000.0f, 20.0f }, { 32000.0, 20000.0f, 20.0f }, { 22050.0, 20000.0f, 5000.0f }, { 22050.0, 11025.0f, 11025.0f }, { 8000.0, 20000.0f, 5000.0f }, { 32000.0, 0.0f, -5.0f }
     };
 
     for (const auto& c : cases)
@@ -434,7 +450,7 @@ TEST (DiffusionTank, ShortPathRingsAtMinusPointSevenWhateverTheDiffusion)
     {
         Settings s;
         s.diffusion = diffusion;
-        s.lowCut = 1.0f;   // the filters' response to the long path's first sample dies out early
+        s.lowCut = 1.0f; // the filters' response to the long path's first sample dies out early
         auto tank = makeTank (88200.0, s);
         const auto out = render (*tank, impulse (1000)).left;
 
@@ -456,9 +472,11 @@ TEST (DiffusionTank, BlendWeighsShortAndLongPathByDiffusion)
     // through every stage's delay exactly once (after the sum of the six delays) carries the
     // product of the stages' 1 - g^2, with g = 0.7 x diffusion, inverted by three flips; its
     // neighbours arrive more than a dozen samples away.
-    struct Case { float diffusion, shortWeight, longWeight; } cases[] = {
-        { 0.0f, 0.5f, 0.5f }, { 0.25f, 0.75f / 1.75f, 1.0f / 1.75f }, { 0.5f, 1.0f / 3.0f, 2.0f / 3.0f },
-        { 0.75f, 0.25f / 1.25f, 1.0f / 1.25f }, { 1.0f, 0.0f, 1.0f }
+    struct Case
+    {
+        float diffusion, shortWeight, longWeight;
+    } cases[] = {
+        { 0.0f, 0.5f, 0.5f }, { 0.25f, 0.75f / 1.75f, 1.0f / 1.75f }, { 0.5f, 1.0f / 3.0f, 2.0f / 3.0f }, { 0.75f, 0.25f / 1.25f, 1.0f / 1.25f }, { 1.0f, 0.0f, 1.0f }
     };
     const auto throughEveryStage = (size_t) (2 * leftLongPath);
 
@@ -471,7 +489,7 @@ TEST (DiffusionTank, BlendWeighsShortAndLongPathByDiffusion)
         const auto out = render (*tank, impulse (throughEveryStage + 100)).left;
         EXPECT_NEAR (out[32] / (1.0f - 0.49f), c.shortWeight, 0.002f) << "diffusion " << c.diffusion;
 
-        if (c.diffusion < 1.0f)   // at full diffusion the neighbours crowd in
+        if (c.diffusion < 1.0f) // at full diffusion the neighbours crowd in
         {
             const auto g = 0.7 * c.diffusion;
             const auto arrival = std::accumulate (out.begin() + (long) throughEveryStage - 12,

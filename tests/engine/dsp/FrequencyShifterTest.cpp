@@ -38,7 +38,11 @@ Spectrum shiftedSine (double rate, double inputHz, float shiftHz)
 
 TEST (FrequencyShifter, MovesA1kSineUpAndDownBy100Hz)
 {
-    struct Case { float shiftHz; double expectedHz; } cases[] = { { 100.0f, 1100.0 }, { -100.0f, 900.0 } };
+    struct Case
+    {
+        float shiftHz;
+        double expectedHz;
+    } cases[] = { { 100.0f, 1100.0 }, { -100.0f, 900.0 } };
 
     for (const auto& c : cases)
     {
@@ -114,8 +118,7 @@ TEST (FrequencyShifter, ResetRestartsTheCarrier)
     for (auto& x : input)
         x = random.nextFloat() - 0.5f;
 
-    auto run = [&]
-    {
+    auto run = [&] {
         std::vector<float> out;
         for (auto x : input)
         {
@@ -178,7 +181,10 @@ TEST (FrequencyShifter, OutputLowPassSitsAHundredHertzBelowHalfTheRate)
     // At 0 Hz right after a reset the shifter is chain A, an all-pass, followed by its two
     // output filters: the magnitude of its impulse response is the filters'. The low-pass
     // (a Butterworth pair, -3 dB at its cut) sits at 21950 Hz at 44.1 kHz and 23900 Hz at 48 kHz.
-    struct Case { double rate, cutHz; } cases[] = { { 44100.0, 21950.0 }, { 48000.0, 23900.0 } };
+    struct Case
+    {
+        double rate, cutHz;
+    } cases[] = { { 44100.0, 21950.0 }, { 48000.0, 23900.0 } };
 
     for (const auto& c : cases)
     {
@@ -194,8 +200,7 @@ TEST (FrequencyShifter, OutputLowPassSitsAHundredHertzBelowHalfTheRate)
             response[n] = left;
         }
 
-        auto magnitudeDb = [&] (double hz)
-        {
+        auto magnitudeDb = [&] (double hz) {
             double re = 0.0, im = 0.0;
             for (size_t n = 0; n < response.size(); ++n)
             {

@@ -69,7 +69,11 @@ double compressedLevelDb (float loopPeak)
 TEST (OneBranchProcessor, LoudLoopIsCompressedTwoToOne)
 {
     // Below -6 dB the loop level follows its input dB for dB; above, by half as many.
-    struct Case { float quieter, louder; double expectedRiseDb; } cases[] = {
+    struct Case
+    {
+        float quieter, louder;
+        double expectedRiseDb;
+    } cases[] = {
         { 0.1f, 0.4f, 12.0 },
         { 0.8f, 3.2f, 6.0 },
         { 0.6f, 2.4f, 6.0 },
@@ -121,8 +125,7 @@ TEST (OneBranchProcessor, ShiftedSignalTakesAThirdOfTheBlend)
     const auto left = makeNoise ((int) testRate, 41, 0.5f);
     const auto right = makeNoise ((int) testRate, 42, 0.5f);
 
-    auto render = [&] (float passGain)
-    {
+    auto render = [&] (float passGain) {
         ProbeBranch probe;
         probe.passGain = passGain;
         probe.prepare (testRate, 512);
@@ -166,8 +169,7 @@ TEST (OneBranchProcessor, CompressorLetsGoWithinAHundredMilliseconds)
 
     // Peak of every 1 kHz cycle after the switch, against the settled peak of the last 100 ms.
     constexpr size_t cycle = 48;
-    auto peakOfCycle = [&] (size_t c)
-    {
+    auto peakOfCycle = [&] (size_t c) {
         float peak = 0.0f;
         for (auto n = switchedAt + c * cycle; n < switchedAt + (c + 1) * cycle; ++n)
             peak = std::max (peak, std::abs (probe.heard[n]));
@@ -184,7 +186,7 @@ TEST (OneBranchProcessor, CompressorLetsGoWithinAHundredMilliseconds)
     size_t recovered = 1;
     while (recovered < 10 && peakOfCycle (recovered + 1) < peakOfCycle (recovered))
         ++recovered;
-    EXPECT_LT (peakOfCycle (recovered), 0.6f * settled);   // the loud loop did hold the gain down
+    EXPECT_LT (peakOfCycle (recovered), 0.6f * settled); // the loud loop did hold the gain down
 
     while (recovered < numCycles && peakOfCycle (recovered) < 0.99f * settled)
         ++recovered;

@@ -25,7 +25,11 @@ double energy (const std::vector<float>& x, int from, int to)
 
 TEST (OneFreqShiftBranchProcessor, ShifterMovesA1kSineBy100Hz)
 {
-    struct Case { float hertz; double expectedHz, unwantedHz; } cases[] = {
+    struct Case
+    {
+        float hertz;
+        double expectedHz, unwantedHz;
+    } cases[] = {
         { 100.0f, 1100.0, 900.0 },
         { -100.0f, 900.0, 1100.0 },
     };
@@ -68,7 +72,7 @@ TEST (OneFreqShiftBranchProcessor, ReversePlaysBackwardGrains)
     const auto echo = restart + 2000;
     const auto heardAtClick = energy (out.left, click - 500, click + 1500);
     const auto heardAtEcho = energy (out.left, echo - 500, echo + 1500);
-    EXPECT_GT (heardAtEcho, 0.03);   // the window lets 2000 / 9000 of the click through
+    EXPECT_GT (heardAtEcho, 0.03); // the window lets 2000 / 9000 of the click through
     EXPECT_LT (heardAtClick, heardAtEcho * 1.0e-3);
 }
 
@@ -104,23 +108,23 @@ TEST (OneFreqShiftBranchProcessor, LoudLoopStaysBoundedForAMinute)
 
 TEST (OneFreqShiftBranchProcessor, SameOutputForAnyBlockSplit)
 {
-    expectSameOutputForAnyBlockSplit<OneFreqShiftBranchProcessor> ([] (OneFreqShiftBranchProcessor& branch)
-    {
+    expectSameOutputForAnyBlockSplit<OneFreqShiftBranchProcessor> ([] (OneFreqShiftBranchProcessor& branch) {
         branch.setRandomSeed (78);
         branch.feedback.setTargetValue (0.5f);
         branch.prepare (sampleRate, 512);
         branch.setShift (-60.0f, true);
         branch.feedback.setTargetValue (0.9f);
-    }, sampleRate);
+    },
+                                                                   sampleRate);
 }
 
 TEST (OneFreqShiftBranchProcessor, ResetClearsTheLoopAndTails)
 {
-    expectResetRestartsFromSilence<OneFreqShiftBranchProcessor> ([] (OneFreqShiftBranchProcessor& branch)
-    {
+    expectResetRestartsFromSilence<OneFreqShiftBranchProcessor> ([] (OneFreqShiftBranchProcessor& branch) {
         branch.feedback.setTargetValue (0.8f);
         branch.prepare (sampleRate, 512);
         branch.setShift (150.0f, false);
-    }, sampleRate);
+    },
+                                                                 sampleRate);
 }
 } // namespace oneFreqShiftBranchProcessorTest

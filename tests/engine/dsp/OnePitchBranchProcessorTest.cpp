@@ -17,7 +17,12 @@ constexpr int fftOrder = 16;
 
 TEST (OnePitchBranchProcessor, ShifterTransposesBySemitones)
 {
-    struct Case { float semitones; bool reverse; double expectedHz; } cases[] = {
+    struct Case
+    {
+        float semitones;
+        bool reverse;
+        double expectedHz;
+    } cases[] = {
         { 12.0f, false, 880.0 },
         { -12.0f, false, 220.0 },
         { 7.0f, false, 440.0 * std::pow (2.0, 7.0 / 12.0) },
@@ -87,23 +92,23 @@ TEST (OnePitchBranchProcessor, LoudLoopStaysBoundedForAMinute)
 
 TEST (OnePitchBranchProcessor, SameOutputForAnyBlockSplit)
 {
-    expectSameOutputForAnyBlockSplit<OnePitchBranchProcessor> ([] (OnePitchBranchProcessor& branch)
-    {
+    expectSameOutputForAnyBlockSplit<OnePitchBranchProcessor> ([] (OnePitchBranchProcessor& branch) {
         branch.setRandomSeed (77);
         branch.feedback.setTargetValue (0.5f);
         branch.prepare (sampleRate, 512);
         branch.setShift (7.0f, false);
         branch.feedback.setTargetValue (0.9f);
-    }, sampleRate);
+    },
+                                                               sampleRate);
 }
 
 TEST (OnePitchBranchProcessor, ResetClearsTheLoopAndTails)
 {
-    expectResetRestartsFromSilence<OnePitchBranchProcessor> ([] (OnePitchBranchProcessor& branch)
-    {
+    expectResetRestartsFromSilence<OnePitchBranchProcessor> ([] (OnePitchBranchProcessor& branch) {
         branch.feedback.setTargetValue (0.8f);
         branch.prepare (sampleRate, 512);
         branch.setShift (12.0f, false);
-    }, sampleRate);
+    },
+                                                             sampleRate);
 }
 } // namespace onePitchBranchProcessorTest

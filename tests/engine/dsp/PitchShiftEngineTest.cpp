@@ -30,7 +30,12 @@ double peakOfTail (const std::vector<float>& x, double rate = sampleRate)
 
 TEST (PitchShiftEngine, ShiftsA440SineByTheInterval)
 {
-    struct Case { float semitones; bool reverse; double expectedHz; } cases[] = {
+    struct Case
+    {
+        float semitones;
+        bool reverse;
+        double expectedHz;
+    } cases[] = {
         { 12.0f, false, 880.0 },
         { -12.0f, false, 220.0 },
         { 7.0f, false, 440.0 * std::pow (2.0, 7.0 / 12.0) },
@@ -111,7 +116,13 @@ TEST (PitchShiftEngine, ReversePlaysBackwardGrainsOfAQuarterWindow)
 
 TEST (PitchShiftEngine, SpacingFollowsTheRatioAndTheWindow)
 {
-    struct Case { double rate; float ratio; int windowSamples; int spacing; } cases[] = {
+    struct Case
+    {
+        double rate;
+        float ratio;
+        int windowSamples;
+        int spacing;
+    } cases[] = {
         { 48000.0, 1.0f, 72000, 18000 },
         { 48000.0, 0.5f, 72000, 18000 },
         { 48000.0, -1.0f, 72000, 18000 },
@@ -261,7 +272,7 @@ public:
                     u = 2.0f - u;
                 ++head.elapsed;
 
-                (i == 0 ? left : right) += u * v;   // width 1: each channel on its own side
+                (i == 0 ? left : right) += u * v; // width 1: each channel on its own side
             }
     }
 

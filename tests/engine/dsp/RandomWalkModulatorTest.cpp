@@ -33,7 +33,7 @@ TEST (RandomWalkModulator, DrawsAtOnceAndGlidesLinearlyOverOnePeriod)
     constexpr float startValue = 0.5f;
     RandomWalkModulator mod (startValue);
     mod.prepare (sampleRate);
-    mod.setFrequency (100.0f);   // one segment = 480 samples
+    mod.setFrequency (100.0f); // one segment = 480 samples
 
     const auto out = run (mod, 480);
     const auto target = mod.getLastDraw();
@@ -52,7 +52,7 @@ TEST (RandomWalkModulator, WalksThroughNewPointsInsideTheUnitRange)
 {
     RandomWalkModulator mod;
     mod.prepare (sampleRate);
-    mod.setFrequency (50.0f);   // 960-sample segments
+    mod.setFrequency (50.0f); // 960-sample segments
 
     std::vector<float> draws;
     float lowest = 1.0f, highest = 0.0f;
@@ -68,7 +68,7 @@ TEST (RandomWalkModulator, WalksThroughNewPointsInsideTheUnitRange)
     EXPECT_GE (lowest, 0.0f);
     EXPECT_LT (highest, 1.0f);
     EXPECT_NEAR ((int) draws.size(), 50, 1);
-    EXPECT_GT (highest - lowest, 0.3f);   // fifty uniform points spread out
+    EXPECT_GT (highest - lowest, 0.3f); // fifty uniform points spread out
 }
 
 TEST (RandomWalkModulator, ZeroFrequencyStopsTheWalkWhereItIs)
@@ -94,7 +94,7 @@ TEST (RandomWalkModulator, ASlowGlideReachesItsTargetOnTime)
     constexpr double segmentSamples = 500.0 * sampleRate;
 
     float from = 0.0f;
-    float value = mod.getNextValue();   // draws at once
+    float value = mod.getNextValue(); // draws at once
     double drawIndex = 0.0;
 
     for (int segment = 0; segment < 2; ++segment)
@@ -131,9 +131,10 @@ TEST (RandomWalkModulator, StretchesOfValuesMatchSingleSteps)
 {
     // Rates from stopped through slow and fast glides to more draws than samples, with a rate
     // change and a new sample rate in the middle of the run.
-    struct Case { float frequency, laterFrequency; } cases[] = { { 0.0f, 20.0f }, { 0.002f, 0.002f },
-                                                               { 10.0f, 3.0f }, { 1000.0f, 0.0f },
-                                                               { 60000.0f, 500.0f } };
+    struct Case
+    {
+        float frequency, laterFrequency;
+    } cases[] = { { 0.0f, 20.0f }, { 0.002f, 0.002f }, { 10.0f, 3.0f }, { 1000.0f, 0.0f }, { 60000.0f, 500.0f } };
     for (const auto& c : cases)
     {
         RandomWalkModulator single, stretched;

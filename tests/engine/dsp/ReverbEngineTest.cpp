@@ -184,7 +184,7 @@ TEST (ReverbEngine, BranchTanksDriftApartForTheSameInput)
     for (auto& engine : engines)
     {
         for (int k = 0; k < ReverbEngine::numBranches; ++k)
-            engine.getBranch (k).tank.modDepth.setTargetValue (0.02f);   // full diffusion
+            engine.getBranch (k).tank.modDepth.setTargetValue (0.02f); // full diffusion
         engine.prepare (sampleRate, blockSize);
     }
 
@@ -207,8 +207,7 @@ TEST (ReverbEngine, BranchTanksDriftApartForTheSameInput)
         }
 
     const auto lastSecond = numSamples - (size_t) sampleRate;
-    auto energyOf = [&] (auto difference)
-    {
+    auto energyOf = [&] (auto difference) {
         double sum = 0.0;
         for (auto n = lastSecond; n < numSamples; ++n)
             sum += (double) difference (n) * difference (n);
@@ -238,10 +237,13 @@ TEST (ReverbEngine, PreDelayLinesKeepRecordingWhileFrozen)
     // nothing); thawed after, the freeze gate has taken it.
     constexpr auto preDelay = (int) (0.5 * sampleRate);
     constexpr auto numBlocks = (int) (2.0 * sampleRate) / blockSize;
-    struct Case { int thawBlock; bool heard; } cases[] = { { numBlocks / 8, true }, { numBlocks * 3 / 8, false } };
-
-    auto render = [] (ReverbEngine& engine, int thawBlock)
+    struct Case
     {
+        int thawBlock;
+        bool heard;
+    } cases[] = { { numBlocks / 8, true }, { numBlocks * 3 / 8, false } };
+
+    auto render = [] (ReverbEngine& engine, int thawBlock) {
         engine.setPreDelay ((float) preDelay);
         setUpAndPrepare (engine);
         engine.setFrozen (thawBlock > 0);

@@ -34,7 +34,10 @@ constexpr float infinity = std::numeric_limits<float>::infinity();
 
 TEST (SimdLanes, ConversionsTruncateTowardZeroAsACastDoes)
 {
-    struct Case { float x; } cases[] { { -2.5f }, { -0.75f }, { 0.75f }, { 3.999f }, { 1.0e6f }, { -1.0e6f }, { 7.0f }, { -7.0f } };
+    struct Case
+    {
+        float x;
+    } cases[] { { -2.5f }, { -0.75f }, { 0.75f }, { 3.999f }, { 1.0e6f }, { -1.0e6f }, { 7.0f }, { -7.0f } };
 
     for (size_t i = 0; i + 3 < std::size (cases); i += 4)
     {
@@ -104,7 +107,11 @@ TEST (SimdLanes, ShufflesLoadsAndStoresMoveTheNamedLanes)
     const Float4 a { 0.0f, 1.0f, 2.0f, 3.0f };
     const Float4 b { 10.0f, 11.0f, 12.0f, 13.0f };
 
-    struct Case { Float4 result; std::array<float, 4> expected; } cases[] {
+    struct Case
+    {
+        Float4 result;
+        std::array<float, 4> expected;
+    } cases[] {
         { Float4::shuffle<0, 2, 1, 3> (a, b), { 0.0f, 2.0f, 11.0f, 13.0f } },
         { Float4::shuffle<1, 0, 3, 2> (a, a), { 1.0f, 0.0f, 3.0f, 2.0f } },
         { Float4::shuffle<1, 3, 1, 3> (a, b), { 1.0f, 3.0f, 11.0f, 13.0f } },

@@ -66,7 +66,11 @@ double amplitudeAt (const std::vector<float>& x, double hz, double sampleRate, s
 
 TEST (StereoChorus, AtZeroDepthDelaysEachSideByAThirdOfAMillisecond)
 {
-    struct Case { double sampleRate; size_t delay; } cases[] = { { 48000.0, 16 }, { 96000.0, 32 }, { 192000.0, 64 } };
+    struct Case
+    {
+        double sampleRate;
+        size_t delay;
+    } cases[] = { { 48000.0, 16 }, { 96000.0, 32 }, { 192000.0, 64 } };
 
     for (const auto& c : cases)
     {
@@ -81,7 +85,7 @@ TEST (StereoChorus, AtZeroDepthDelaysEachSideByAThirdOfAMillisecond)
         EXPECT_EQ (peakMagnitude (y.left, 0, 100 + c.delay), 0.0f);
         EXPECT_GT (std::abs (y.left[100 + c.delay]), 0.9f) << c.sampleRate;
         for (size_t n = 0; n < 3000; ++n)
-            ASSERT_NEAR (y.left[100 + n], y.left[10100 + n], 1.0e-4f) << n;   // read positions round a little differently
+            ASSERT_NEAR (y.left[100 + n], y.left[10100 + n], 1.0e-4f) << n; // read positions round a little differently
 
         // The sides stay apart at width 1; the right impulse arrives after the same delay.
         EXPECT_EQ (peakMagnitude (y.right, 0, 5000 + c.delay), 0.0f);
@@ -94,7 +98,11 @@ TEST (StereoChorus, ShelfSoftensOneTapOfFourAtZeroDepth)
 {
     // Three plain taps and one shelved at 0.75: a quarter of the top end loses a quarter.
     constexpr double sampleRate = 48000.0;
-    struct Case { double hz; double gain; } cases[] = { { 50.0, 1.0 }, { 12000.0, 0.9375 } };
+    struct Case
+    {
+        double hz;
+        double gain;
+    } cases[] = { { 50.0, 1.0 }, { 12000.0, 0.9375 } };
 
     for (const auto& c : cases)
     {
@@ -132,8 +140,7 @@ TEST (StereoChorus, ShelfSitsOnLeftTapZeroAndRightTapOne)
         {
             // The closest two arrivals of a side are 23 samples apart.
             const auto arrival = (long) delay;
-            const auto sumOver = [out = out] (long from, long to)
-            { return std::accumulate (out->begin() + from, out->begin() + to, 0.0f); };
+            const auto sumOver = [out = out] (long from, long to) { return std::accumulate (out->begin() + from, out->begin() + to, 0.0f); };
 
             // Each arrival carries the tap's share, 1 x the output scale of 0.5 at full depth
             // (spread over a shelf's tail where there is one: the shelf keeps the low end).
@@ -158,7 +165,11 @@ TEST (StereoChorus, RateControlMapsToSweepFrequency)
     // the mapped rate times each tap's factor from its start phase.
     constexpr double sampleRate = 48000.0;
     constexpr double slope = 1.0e-3;
-    struct Case { float rate; double hz; } cases[] = { { 0.0f, 0.01 }, { 0.5f, 0.5 }, { 1.0f, 2.5 } };
+    struct Case
+    {
+        float rate;
+        double hz;
+    } cases[] = { { 0.0f, 0.01 }, { 0.5f, 0.5 }, { 1.0f, 2.5 } };
 
     for (const auto& c : cases)
     {
@@ -170,8 +181,7 @@ TEST (StereoChorus, RateControlMapsToSweepFrequency)
             x.left[n] = x.right[n] = (float) (slope * (double) n);
         const auto y = render (*chorus, x);
 
-        const auto predictedError = [&] (double hz)
-        {
+        const auto predictedError = [&] (double hz) {
             double worst = 0.0;
             for (size_t n = 2000; n < y.left.size(); n += 7)
             {
@@ -187,15 +197,19 @@ TEST (StereoChorus, RateControlMapsToSweepFrequency)
             return worst;
         };
 
-        EXPECT_LT (predictedError (c.hz), 2.0) << "rate " << c.rate;            // samples
-        EXPECT_GT (predictedError (c.hz * 1.1), 5.0) << "rate " << c.rate;      // a wrong rate shows
+        EXPECT_LT (predictedError (c.hz), 2.0) << "rate " << c.rate;       // samples
+        EXPECT_GT (predictedError (c.hz * 1.1), 5.0) << "rate " << c.rate; // a wrong rate shows
     }
 }
 
 TEST (StereoChorus, DepthSetsTheOutputScale)
 {
     // A steady level passes every tap unchanged, so each side returns 4 x the output scale.
-    struct Case { float depth; float level; } cases[] = { { 0.0f, 1.0f }, { 0.25f, 1.5f }, { 0.5f, 2.0f }, { 1.0f, 2.0f } };
+    struct Case
+    {
+        float depth;
+        float level;
+    } cases[] = { { 0.0f, 1.0f }, { 0.25f, 1.5f }, { 0.5f, 2.0f }, { 1.0f, 2.0f } };
 
     for (const auto& c : cases)
     {
@@ -313,8 +327,7 @@ TEST (StereoChorus, ShelfTurnsOverAt1600Hz)
     for (size_t n = 0; n < shelf.size(); ++n)
         shelf[n] = 4.0 * y.left[n + 16] - (n == 0 ? 3.0 : 0.0);
 
-    auto gainAt = [&] (double hz)
-    {
+    auto gainAt = [&] (double hz) {
         double re = 0.0, im = 0.0;
         for (size_t n = 0; n < shelf.size(); ++n)
         {

@@ -33,8 +33,11 @@ int countRisingZeroCrossings (const std::vector<float>& x)
 
 TEST (TableOscillator, AtZeroHertzHoldsTheTableValueAtItsPhase)
 {
-    struct Case { float startPhase; float expected; } cases[] = { { 0.0f, 0.0f }, { 0.25f, 1.0f }, { 0.5f, 0.0f },
-                                                                  { 1.75f, -1.0f } };
+    struct Case
+    {
+        float startPhase;
+        float expected;
+    } cases[] = { { 0.0f, 0.0f }, { 0.25f, 1.0f }, { 0.5f, 0.0f }, { 1.75f, -1.0f } };
     for (const auto& c : cases)
     {
         TableOscillator osc (c.startPhase);
@@ -48,8 +51,11 @@ TEST (TableOscillator, AtZeroHertzHoldsTheTableValueAtItsPhase)
 
 TEST (TableOscillator, FollowsAnIdealSineFromItsStartPhase)
 {
-    struct Case { float startPhase; double hz; } cases[] = { { 0.0f, 440.0 }, { 0.11f, 0.0101 }, { 0.3f, 2.5 },
-                                                             { 0.25f, -1000.0 } };
+    struct Case
+    {
+        float startPhase;
+        double hz;
+    } cases[] = { { 0.0f, 440.0 }, { 0.11f, 0.0101 }, { 0.3f, 2.5 }, { 0.25f, -1000.0 } };
     for (const auto& c : cases)
     {
         TableOscillator osc (c.startPhase);
@@ -71,11 +77,11 @@ TEST (TableOscillator, FollowsAnIdealSineFromItsStartPhase)
 TEST (TableOscillator, CountsItsCyclesAtTheSetFrequency)
 {
     TableOscillator osc;
-    osc.setFrequency (440.0);   // before the rate: the increment follows once the rate arrives
+    osc.setFrequency (440.0); // before the rate: the increment follows once the rate arrives
     osc.setSampleRate (sampleRate);
     EXPECT_NEAR (countRisingZeroCrossings (run (osc, (int) sampleRate)), 440, 1);
 
-    osc.setSampleRate (96000.0);   // same frequency, twice the rate: half the cycles per sample
+    osc.setSampleRate (96000.0); // same frequency, twice the rate: half the cycles per sample
     EXPECT_NEAR (countRisingZeroCrossings (run (osc, (int) sampleRate)), 220, 1);
 }
 
