@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           xvfb xauth xsettingsd imagemagick x11-apps fonts-jetbrains-mono ccache
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev clang-format)
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

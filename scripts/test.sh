@@ -15,6 +15,10 @@ stage_done() {
 bash scripts/install-deps.sh
 stage_done "set-up"
 
+# Our sources keep the house layout (.clang-format); scripts/check-format.sh --fix applies it.
+bash scripts/check-format.sh
+stage_done "format check"
+
 bash scripts/build.sh -DNOVU_BUILD_TESTS=ON -DNOVU_BUILD_BENCH=ON
 stage_done "Release build"
 
