@@ -228,6 +228,22 @@ TEST_F (PresetsFixture, BadPresetsChangeNothing)
     EXPECT_TRUE (folder.getChildFile ("Bad another product.vlpreset").loadFileAsString().startsWith ("<Other>"));
 }
 
+TEST_F (PresetsFixture, APresetWithTextBeyondAsciiInUtf8Loads)
+{
+    // A preset edited by hand or by another tool may hold UTF-8 text as it is, not as entities.
+    const auto file = presets.folders.userFolder.getChildFile ("Edited.vlpreset");
+    const auto saved = makePreset (file, 12.0f).loadFileAsString();
+    const auto edited = saved.replaceFirstOccurrenceOf ("<PARAMS>", juce::String::fromUTF8 ("<!-- Zo\xc3\xab, \xce\xa9, \xe5\xa3\xb0 --><PARAMS>"));
+    ASSERT_NE (edited, saved);
+    file.replaceWithData (edited.toRawUTF8(), edited.getNumBytesAsUTF8());
+
+    presets.loadPreset (file);
+
+    EXPECT_EQ (presets.getCurrentPreset(), file);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 12.0f);
+    EXPECT_FLOAT_EQ (processor->getPlain ("wet"), -33.0f);
+}
+
 TEST_F (PresetsFixture, ListenersHearLoadsMadeOnAHostThreadOnlyOnTheMessageThread)
 {
     /** Counts the calls that arrive on any thread but the message thread. */

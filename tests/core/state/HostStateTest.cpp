@@ -184,7 +184,7 @@ TEST (HostState, CurrentPresetReferenceRoundTrips)
     {
         juce::File preset;
         const char* root; // nullptr: no attribute
-        const char* path;
+        juce::String path;
         juce::File restoredAs;
     };
 
@@ -192,11 +192,15 @@ TEST (HostState, CurrentPresetReferenceRoundTrips)
     const auto factory = folders.factoryFolder.getChildFile ("Hall.vlpreset");
     const auto designer = folders.designerFolder.getChildFile ("Jane").getChildFile ("Room.vlpreset");
     const auto outside = dataRoot.getRoot().getChildFile ("Elsewhere").getChildFile ("Lost.vlpreset");
+    // Users name presets in their own languages: the reference is stored as UTF-8 and read back.
+    const auto nonAsciiPath = juce::String::fromUTF8 ("R\xc3\xa4ume/H\xc3\xa4ll\xc3\xa9 \xce\xa9 \xe5\xa3\xb0.vlpreset");
+    const auto nonAscii = folders.userFolder.getChildFile (nonAsciiPath);
 
     const Case cases[] = {
         { warm, "USER", "Sub/Warm.vlpreset", warm },
         { factory, "FACTORY", "Hall.vlpreset", factory },
         { designer, "DESIGNER", "Jane/Room.vlpreset", designer },
+        { nonAscii, "USER", nonAsciiPath, nonAscii },
         { outside, nullptr, "", juce::File() },
     };
 
