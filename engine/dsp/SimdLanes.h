@@ -188,30 +188,20 @@ inline Float4 toFloat (Double2 x) noexcept { return Float4 (_mm_cvtpd_ps (x.v));
 
 namespace detail
 {
-inline std::uint32_t bitsOf (float x) noexcept
+/** The same bits read as another type of the same size. */
+template <typename To, typename From>
+To bitCast (From value) noexcept
 {
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof (b));
-    return b;
+    static_assert (sizeof (To) == sizeof (From), "same size");
+    To result;
+    std::memcpy (&result, &value, sizeof (result));
+    return result;
 }
-inline float floatOf (std::uint32_t b) noexcept
-{
-    float x;
-    std::memcpy (&x, &b, sizeof (x));
-    return x;
-}
-inline std::uint64_t bitsOf (double x) noexcept
-{
-    std::uint64_t b;
-    std::memcpy (&b, &x, sizeof (b));
-    return b;
-}
-inline double doubleOf (std::uint64_t b) noexcept
-{
-    double x;
-    std::memcpy (&x, &b, sizeof (x));
-    return x;
-}
+
+inline std::uint32_t bitsOf (float x) noexcept { return bitCast<std::uint32_t> (x); }
+inline float floatOf (std::uint32_t b) noexcept { return bitCast<float> (b); }
+inline std::uint64_t bitsOf (double x) noexcept { return bitCast<std::uint64_t> (x); }
+inline double doubleOf (std::uint64_t b) noexcept { return bitCast<double> (b); }
 inline std::int32_t maskOf (bool condition) noexcept { return condition ? -1 : 0; }
 
 /** Float to int toward zero; what does not fit gives the lowest int, as the vector form does. */
