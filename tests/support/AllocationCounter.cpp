@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <malloc.h> // memalign's declaration, which the replacement below must match
 #include <new>
 
 #if NOVU_SANITIZED_BUILD

@@ -49,7 +49,7 @@ public:
 
     /** Creates the factory, user and designer folders when they are missing. */
     PresetsManager (PluginProcessor&, PresetFolders);
-    ~PresetsManager();
+    ~PresetsManager() override;
 
     void addListener (Listener*);
     void removeListener (Listener*);
