@@ -6,10 +6,9 @@ if(NOVU_SANITIZE STREQUAL "address")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # The plug-in is a shared module loaded by the test executables: with Clang both must use
         # the shared runtime (GCC's default), found where the compiler keeps it.
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
-                        OUTPUT_VARIABLE NOVU_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
-        get_filename_component(NOVU_ASAN_RUNTIME_DIR ${NOVU_ASAN_RUNTIME} DIRECTORY)
-        add_link_options(-shared-libasan -Wl,-rpath,${NOVU_ASAN_RUNTIME_DIR})
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
+                        OUTPUT_VARIABLE NOVU_SANITIZER_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+        add_link_options(-shared-libasan -Wl,-rpath,${NOVU_SANITIZER_RUNTIME_DIR})
     endif()
 elseif(NOVU_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
