@@ -9,15 +9,14 @@ PitchNoteSlider::PitchNoteSlider (juce::AudioProcessorValueTreeState& stateToUse
     slider->setTextBoxIsEditable (false);
 
     // The attachment moves the knob after the parameter's listeners have been told (and, for a
-    // change from another thread, only later still), so the tick follows the knob itself.
+    // change from another thread, only later, on the message thread), so the tick follows the
+    // knob itself.
     slider->addListener (this);
 }
 
 PitchNoteSlider::~PitchNoteSlider()
 {
-    stopListeningToParameters();
     slider->removeListener (this);
-    cancelPendingUpdate();
 }
 
 juce::StringArray PitchNoteSlider::getLongIntervalNames()
@@ -52,17 +51,6 @@ void PitchNoteSlider::rebuildMenu()
                 knob->setValue ((double) index, juce::sendNotificationAsync);
         });
     }
-}
-
-void PitchNoteSlider::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    PluginSliderControl::parameterChanged (parameterID, newValue);
-    triggerAsyncUpdate();
-}
-
-void PitchNoteSlider::handleAsyncUpdate()
-{
-    rebuildMenu();
 }
 
 void PitchNoteSlider::sliderValueChanged (juce::Slider*)

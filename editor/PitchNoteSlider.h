@@ -7,11 +7,10 @@
     highest first, the current one ticked. The look-and-feel's value box shows the menu on a click;
     choosing an item moves the knob, and through its attachment the parameter.
 
-    The menu is message-thread data: parameter changes from other threads only schedule its
-    rebuild.
+    The menu is message-thread data. It follows the knob, which the attachment moves on the message
+    thread whichever thread changed the parameter.
 */
 class PitchNoteSlider : public vl::pluginCore::PluginSliderControl,
-                        private juce::AsyncUpdater,
                         private juce::Slider::Listener
 {
 public:
@@ -28,11 +27,7 @@ public:
         thread that holds the message manager's lock). */
     void rebuildMenu();
 
-    /** Called on the thread that changed the parameter. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-
 private:
-    void handleAsyncUpdate() override;
     void sliderValueChanged (juce::Slider*) override;
 
     juce::PopupMenu intervalMenu;

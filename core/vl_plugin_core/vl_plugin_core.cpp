@@ -15,6 +15,7 @@
 
 #include "controls/ComponentMouseAnimator.cpp"
 #include "controls/ParameterSlider.cpp"
+#include "controls/ParameterChangeForwarder.cpp"
 #include "controls/AttachedParamsControlBase.cpp"
 #include "controls/TwoValueSliderAttachment.cpp"
 #include "controls/PluginSliderControl.cpp"

@@ -50,6 +50,7 @@
 #include "controls/GenericComponentAnimator.h"
 #include "controls/AnimatedComponent.h"
 #include "controls/ParameterSlider.h"
+#include "controls/ParameterChangeForwarder.h"
 #include "controls/AttachedParamsControlBase.h"
 #include "controls/TwoValueSliderAttachment.h"
 #include "controls/PluginSliderControl.h"

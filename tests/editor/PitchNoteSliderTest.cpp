@@ -6,6 +6,7 @@
 #include "Parameters.h"
 #include "PitchNoteSlider.h"
 #include "support/ParameterStateProcessor.h"
+#include "support/TestWorkload.h"
 
 using novu::test::ParameterStateProcessor;
 
@@ -208,4 +209,25 @@ TEST_F (PitchNoteSliderTest, DestroyedWithARebuildPendingIsSafe)
     // The knob that is still open follows the last change.
     EXPECT_EQ (survivor->slider->getValue(), 4.0);
     EXPECT_EQ (tickedTextsOf (survivor->getIntervalMenu()), (std::vector<juce::String> { "-minor 6th" }));
+}
+
+TEST_F (PitchNoteSliderTest, BuiltAndClosedWhileAutomationMovesTheInterval)
+{
+    // A knob that listened to its parameter before it was fully built would be called by the
+    // automation thread while its constructor still ran; the race detector's run reports that.
+    std::unique_ptr<PitchNoteSlider> shift;
+
+    {
+        const auto automation = processor.keepMovingFromAnotherThread (ParameterIDs::pitchNote1);
+        automation->waitForChanges (1);
+
+        for (int i = 0; i < novu::test::TestWorkload::scale (200, 20); ++i)
+            shift = makeShift();
+    }
+
+    // Once the automation stops, the knob and its tick come to rest on the last value.
+    novu::test::runMessageLoop();
+    const auto last = (int) processor.valueOf (ParameterIDs::pitchNote1);
+    EXPECT_EQ ((int) shift->slider->getValue(), last);
+    EXPECT_EQ (tickedTextsOf (shift->getIntervalMenu()), (std::vector<juce::String> { PitchNoteSlider::getLongIntervalNames()[last] }));
 }

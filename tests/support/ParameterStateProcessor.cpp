@@ -40,6 +40,37 @@ void ParameterStateProcessor::setFromAnotherThread (const juce::String& paramete
     writer.join();
 }
 
+ParameterStateProcessor::ParameterMover::ParameterMover (ParameterStateProcessor& processor, const juce::String& parameterID)
+{
+    auto* parameter = processor.parameters.getParameter (parameterID);
+    jassert (parameter != nullptr);
+
+    thread = std::thread ([this, parameter] {
+        for (int step = 0; ! stop.load(); ++step)
+        {
+            parameter->setValueNotifyingHost ((float) (step % 101) / 100.0f);
+            ++changes;
+        }
+    });
+}
+
+ParameterStateProcessor::ParameterMover::~ParameterMover()
+{
+    stop = true;
+    thread.join();
+}
+
+void ParameterStateProcessor::ParameterMover::waitForChanges (int count) const
+{
+    while (changes.load() < count)
+        std::this_thread::yield();
+}
+
+std::unique_ptr<ParameterStateProcessor::ParameterMover> ParameterStateProcessor::keepMovingFromAnotherThread (const juce::String& parameterID)
+{
+    return std::make_unique<ParameterMover> (*this, parameterID);
+}
+
 float ParameterStateProcessor::valueOf (const juce::String& parameterID) const
 {
     return parameters.getRawParameterValue (parameterID)->load();

@@ -2,6 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <thread>
+
 #include "MessageLoop.h"
 
 namespace novu::test
@@ -22,6 +25,25 @@ public:
 
     /** Sets a parameter from a thread of its own and waits for that thread to finish. */
     void setFromAnotherThread (const juce::String& parameterID, float value);
+
+    /** Moves a parameter back and forth across its range from a thread of its own, as automation
+        does, until the returned object is destroyed. */
+    class ParameterMover
+    {
+    public:
+        ParameterMover (ParameterStateProcessor&, const juce::String& parameterID);
+        ~ParameterMover();
+
+        /** Waits until the thread has changed the parameter at least this many times. */
+        void waitForChanges (int count) const;
+
+    private:
+        std::atomic<bool> stop { false };
+        std::atomic<int> changes { 0 };
+        std::thread thread;
+    };
+
+    std::unique_ptr<ParameterMover> keepMovingFromAnotherThread (const juce::String& parameterID);
 
     /** The denormalised value of a parameter. */
     float valueOf (const juce::String& parameterID) const;

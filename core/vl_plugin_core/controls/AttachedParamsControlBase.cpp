@@ -1,28 +1,16 @@
 namespace vl::pluginCore
 {
 
-namespace
-{
-juce::StringArray withoutDuplicates (juce::StringArray ids)
-{
-    ids.removeDuplicates (false);
-    return ids;
-}
-} // namespace
-
 AttachedParamsControlBase::AttachedParamsControlBase (juce::AudioProcessorValueTreeState& stateToUse,
                                                       const juce::StringArray& ids)
-    : state (stateToUse), parameterIDs (ids)
+    : state (stateToUse),
+      parameterIDs (ids),
+      parameterListener (stateToUse, ids, [this] (const juce::String& id, float value) { parameterChanged (id, value); })
 {
-    for (const auto& id : withoutDuplicates (parameterIDs))
-        state.addParameterListener (id, this);
 }
 
 AttachedParamsControlBase::~AttachedParamsControlBase()
 {
-    for (const auto& id : withoutDuplicates (parameterIDs))
-        state.removeParameterListener (id, this);
-
     cancelPendingUpdate();
 }
 

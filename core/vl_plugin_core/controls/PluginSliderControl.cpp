@@ -61,10 +61,10 @@ PluginSliderControl::PluginSliderControl (juce::AudioProcessorValueTreeState& st
     if (! attached)
         return;
 
+    parameterListener = std::make_unique<ParameterChangeForwarder> (state, parameterIDs, [this] (const juce::String& id, float value) { parameterChanged (id, value); });
+
     for (const auto& id : parameterIDs)
     {
-        state.addParameterListener (id, this);
-
         // The value boxes start with the values the thumbs show.
         auto* parameter = state.getParameter (id);
         parameterChanged (id, parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
@@ -80,16 +80,7 @@ PluginSliderControl::PluginSliderControl (juce::AudioProcessorValueTreeState& st
 {
 }
 
-PluginSliderControl::~PluginSliderControl()
-{
-    stopListeningToParameters();
-}
-
-void PluginSliderControl::stopListeningToParameters()
-{
-    for (const auto& id : parameterIDs)
-        state.removeParameterListener (id, this);
-}
+PluginSliderControl::~PluginSliderControl() = default;
 
 void PluginSliderControl::lookAndFeelChanged()
 {

@@ -16,7 +16,6 @@ namespace vl::pluginCore
 */
 class PluginSliderControl : public juce::Component,
                             public juce::ChangeBroadcaster,
-                            public juce::AudioProcessorValueTreeState::Listener,
                             public juce::Label::Listener
 {
 public:
@@ -53,18 +52,15 @@ public:
     void resized() override;
     void colourChanged() override;
 
-    /** Called on the thread that changed the parameter. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** Called on the thread that changed the parameter (through a member that listens to the
+        parameters, so that a derived class's construction never races with the call). */
+    void parameterChanged (const juce::String& parameterID, float newValue);
 
     void labelTextChanged (juce::Label*) override;
     void editorShown (juce::Label*, juce::TextEditor&) override {}
     void editorHidden (juce::Label*, juce::TextEditor&) override {}
 
 protected:
-    /** Ends the parameter notifications. A derived class whose parameterChanged() override uses
-        its own members calls this first in its destructor, before those members go. */
-    void stopListeningToParameters();
-
     juce::AudioProcessorValueTreeState& state;
     const juce::StringArray parameterIDs;
 
@@ -99,8 +95,12 @@ private:
         std::array<std::atomic<bool>, 2> waiting {};
     };
 
-    // Last, so that it goes first: no update runs once the boxes start to go.
+    // After the boxes, so that it goes before them: no update runs once the boxes start to go.
     PendingBoxValues pendingBoxValues { *this };
+
+    // Last, so that it goes first: no change is heard once the control starts to go. Made at the
+    // end of the constructor, and only for an attached control.
+    std::unique_ptr<ParameterChangeForwarder> parameterListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSliderControl)
 };

@@ -2,6 +2,7 @@
 #include <vl_plugin_core/vl_plugin_core.h>
 
 #include "support/ParameterStateProcessor.h"
+#include "support/TestWorkload.h"
 #include "support/SyntheticMouse.h"
 
 using novu::test::ParameterStateProcessor;
@@ -161,4 +162,23 @@ TEST_F (AttachmentTest, SliderOutlivesTheAttachment)
 
     EXPECT_NEAR (processor.valueOf ("low"), 300.0f, 0.5f);
     EXPECT_EQ (slider.getTextFromValue (20.0), "20");
+}
+
+TEST_F (AttachmentTest, BuiltAndDestroyedWhileAutomationMovesAParameter)
+{
+    // An attachment that listened to its parameters before it was fully built would be called by
+    // the automation thread while its constructor still ran; the race detector's run reports that.
+    std::unique_ptr<TwoValueSliderAttachment> attachment;
+
+    {
+        const auto automation = processor.keepMovingFromAnotherThread ("low");
+        automation->waitForChanges (1);
+
+        for (int i = 0; i < novu::test::TestWorkload::scale (200, 20); ++i)
+            attachment = std::make_unique<TwoValueSliderAttachment> (processor.parameters, juce::StringArray { "low", "high" }, slider);
+    }
+
+    // Once the automation stops, the thumb comes to rest on the last value.
+    novu::test::runMessageLoop();
+    EXPECT_NEAR (slider.getMinValue(), processor.valueOf ("low"), 0.5);
 }
