@@ -4,8 +4,12 @@
 #include "support/ParameterStateProcessor.h"
 #include "support/ImageArtefacts.h"
 #include "support/ScopedDataRoot.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
 
 using vl::pluginCore::PresetsBar;
 
@@ -432,4 +436,77 @@ TEST_F (PresetsBarFixture, SaveAsAndShowPresetsLocationItems)
     EXPECT_TRUE (revealed.isEmpty());
     PresetsBar::menuItemChosen (PresetsBar::showLocationItemId, &bar);
     EXPECT_EQ (revealed, juce::Array<juce::File> (folders.userFolder));
+}
+
+TEST_F (PresetsBarFixture, EveryRealFolderIsListedOnceWhateverLinksLeadToIt)
+{
+    const auto user = folders.userFolder;
+    makePreset (user, "Top");
+    makePreset (user.getChildFile ("A"), "Warm");
+    makePreset (folders.factoryFolder, "Hall");
+
+    // A preset pack kept elsewhere and linked in twice; inside it a link back up to its own folder.
+    const auto pack = dataRoot.getRoot().getChildFile ("elsewhere").getChildFile ("Pack");
+    makePreset (pack, "Bright");
+    makePreset (pack.getChildFile ("Deep"), "Dark");
+
+    struct Link
+    {
+        juce::File link;
+        juce::String target;
+    };
+
+    const Link links[] = {
+        { user.getChildFile ("A").getChildFile ("back"), ".." },    // a loop through the user folder
+        { user.getChildFile ("A").getChildFile ("again"), "../A" }, // a second loop, through A itself
+        { user.getChildFile ("Pack"), pack.getFullPathName() },     // somewhere new: listed
+        { user.getChildFile ("PackAgain"), pack.getFullPathName() },
+        { pack.getChildFile ("up"), ".." },
+        { user.getChildFile ("Factory"), folders.factoryFolder.getFullPathName() }, // has a section of its own
+    };
+
+    for (const auto& l : links)
+        ASSERT_TRUE (novu::test::makeSymbolicLink (l.target, l.link)) << l.link.getFullPathName();
+
+    PresetsBar bar (presets);
+
+    EXPECT_EQ (menuText (bar),
+               withCommonItems ({ "#User Presets", ">A", "  5:Warm", ">Pack", "  6:Bright", "  >Deep", "    7:Dark", "8:Top",
+                                  "#Velmor Presets", "9:Hall" }));
+    EXPECT_EQ (bar.getPresetPaths()[1], user.getChildFile ("Pack").getChildFile ("Bright.vlpreset").getFullPathName());
+
+    // The folder test that decides whether a section is shown ends too, and sees presets only.
+    EXPECT_TRUE (presets.folderContainsPresets (user.getChildFile ("A")));
+    pack.getChildFile ("Bright.vlpreset").deleteFile();
+    pack.getChildFile ("Deep").deleteRecursively();
+    EXPECT_FALSE (presets.folderContainsPresets (user.getChildFile ("Pack")));
+}
+
+TEST_F (PresetsBarFixture, ALinkToTheRootOfTheDiskEndsAndAddsNothingOfOursTwice)
+{
+    const auto mine = makePreset (folders.userFolder, "Mine");
+    const auto hall = makePreset (folders.factoryFolder, "Hall");
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("/", folders.userFolder.getChildFile ("Everything")));
+
+    PresetsBar bar (presets);
+
+    // Whatever presets lie elsewhere on this machine may be listed below the link (other test runs
+    // write some); ours come once, in their own sections.
+    const auto& paths = bar.getPresetPaths();
+    juce::StringArray ours;
+
+    const auto realRoot = std::filesystem::canonical (dataRoot.getRoot().getFullPathName().toStdString()).string();
+
+    for (const auto& path : paths)
+    {
+        std::error_code gone; // another run's preset may be deleted meanwhile
+        const auto real = std::filesystem::canonical (path.toStdString(), gone).string();
+
+        if (! gone && real.rfind (realRoot + "/", 0) == 0)
+            ours.add (path);
+    }
+
+    EXPECT_EQ (ours.joinIntoString ("\n"), mine.getFullPathName() + "\n" + hall.getFullPathName());
+    EXPECT_TRUE (menuText (bar).contains ("#User Presets\n"));
+    EXPECT_TRUE (menuText (bar).endsWith ("#Velmor Presets\n" + juce::String (bar.getFirstPresetItemId() + paths.size() - 1) + ":Hall"));
 }
