@@ -45,7 +45,7 @@ void PresetsBar::buildMenu()
     const auto current = presetsManager.getCurrentPreset();
 
     const auto canSave = current != juce::File()
-                      && current.existsAsFile()
+                      && platform::isRegularFile (current)
                       && current.isAChildOf (folders.userFolder)
                       && current.hasWriteAccess();
 
@@ -170,17 +170,28 @@ void PresetsBar::menuItemChosen (int result, PresetsBar* bar)
 
 void PresetsBar::loadNeighbour (int step)
 {
-    const auto numPresets = presetPaths.size();
+    // A copy: a load makes the listeners run, and one of them may rebuild the list.
+    const auto paths = presetPaths;
+    const auto numPresets = paths.size();
 
     if (numPresets == 0)
         return;
 
-    const auto index = presetPaths.indexOf (presetsManager.getCurrentPreset().getFullPathName());
-    const auto target = index < 0 ? 0 : (index + step + numPresets) % numPresets;
+    const auto index = paths.indexOf (presetsManager.getCurrentPreset().getFullPathName());
+    const auto first = index < 0 ? 0 : (index + step + numPresets) % numPresets;
 
-    // Copy the path: loading may make a listener rebuild the list.
-    const juce::File file (presetPaths[target]);
-    presetsManager.loadPreset (file);
+    // A preset that does not load (emptied, cut short, unreadable, deleted since the list was
+    // made) is stepped over. Each entry is tried at most once, and the current preset, whose
+    // unsaved changes a reload would throw away, not at all.
+    const auto numCandidates = index < 0 ? numPresets : numPresets - 1;
+
+    for (int i = 0; i < numCandidates; ++i)
+    {
+        const auto target = ((first + i * step) % numPresets + numPresets) % numPresets;
+
+        if (presetsManager.loadPreset (juce::File (paths[target])))
+            return;
+    }
 }
 
 void PresetsBar::presetLoaded (PresetsManager&, const juce::File&)
