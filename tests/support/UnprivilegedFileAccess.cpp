@@ -12,7 +12,7 @@ constexpr uid_t nobody = 65534;
 /** The thread's file-system user, read back: the call returns the previous one. */
 uid_t currentFileSystemUser()
 {
-    const auto previous = (uid_t) ::setfsuid ((uid_t) -1);
+    const auto previous = (uid_t)::setfsuid ((uid_t) -1);
     return previous;
 }
 } // namespace

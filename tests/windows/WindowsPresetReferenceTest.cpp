@@ -2,6 +2,7 @@
 // separator, a drive or a network share: it names a file inside its preset folder or nothing.
 
 #include "support/HostedNovu.h"
+#include "support/HostedState.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
@@ -26,10 +27,9 @@ juce::String restoredReference (juce::AudioPluginInstance& plugin, const juce::S
 
     juce::MemoryBlock state;
     juce::AudioProcessor::copyXmlToBinary (xml, state);
-    plugin.setStateInformation (state.getData(), (int) state.getSize());
+    novu::test::HostedState::setProcessorState (plugin, state);
 
-    juce::MemoryBlock saved;
-    plugin.getStateInformation (saved);
+    const auto saved = novu::test::HostedState::getProcessorState (plugin);
     const auto restored = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
 
     if (restored == nullptr)

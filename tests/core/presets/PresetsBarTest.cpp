@@ -446,6 +446,7 @@ TEST_F (PresetsBarFixture, EveryRealFolderIsListedOnceWhateverLinksLeadToIt)
     const auto user = folders.userFolder;
     makePreset (user, "Top");
     makePreset (user.getChildFile ("A"), "Warm");
+    makePreset (user.getChildFile ("A").getChildFile ("Deep"), "Cold");
     makePreset (folders.factoryFolder, "Hall");
 
     // A preset pack kept elsewhere and linked in twice; inside it a link back up to its own folder.
@@ -466,6 +467,7 @@ TEST_F (PresetsBarFixture, EveryRealFolderIsListedOnceWhateverLinksLeadToIt)
         { user.getChildFile ("PackAgain"), pack.getFullPathName() },
         { pack.getChildFile ("up"), ".." },
         { user.getChildFile ("Factory"), folders.factoryFolder.getFullPathName() }, // has a section of its own
+        { user.getChildFile ("Shortcut"), "A/Deep" },                               // a real folder is listed where it lies
     };
 
     for (const auto& l : links)
@@ -474,9 +476,9 @@ TEST_F (PresetsBarFixture, EveryRealFolderIsListedOnceWhateverLinksLeadToIt)
     PresetsBar bar (presets);
 
     EXPECT_EQ (menuText (bar),
-               withCommonItems ({ "#User Presets", ">A", "  5:Warm", ">Pack", "  6:Bright", "  >Deep", "    7:Dark", "8:Top",
-                                  "#Velmor Presets", "9:Hall" }));
-    EXPECT_EQ (bar.getPresetPaths()[1], user.getChildFile ("Pack").getChildFile ("Bright.vlpreset").getFullPathName());
+               withCommonItems ({ "#User Presets", ">A", "  >Deep", "    5:Cold", "  6:Warm", ">Pack", "  7:Bright", "  >Deep", "    8:Dark", "9:Top",
+                                  "#Velmor Presets", "10:Hall" }));
+    EXPECT_EQ (bar.getPresetPaths()[2], user.getChildFile ("Pack").getChildFile ("Bright.vlpreset").getFullPathName());
 
     // The folder test that decides whether a section is shown ends too, and sees presets only.
     EXPECT_TRUE (presets.folderContainsPresets (user.getChildFile ("A")));
