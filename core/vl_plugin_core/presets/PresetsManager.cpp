@@ -128,8 +128,8 @@ bool PresetsManager::savePreset (const juce::File& preset, bool reload)
 
 juce::Result PresetsManager::writePresetFile (const juce::File& preset) const
 {
-    // The temporary file's longer name would fail to be created, after the user was already
-    // told nothing; refuse the name before anything is written.
+    // A name that leaves the temporary file no room can never be written: refuse it before
+    // anything is.
     if (platform::getFileNameLength (preset.getFileName()) + temporaryFileNameAddition > platform::maxFileNameLength)
         return juce::Result::fail (TRANS ("The name is too long for the file system."));
 
