@@ -2,11 +2,13 @@
 
 // One translation unit for the whole module, as JUCE's own modules do.
 #include "platform/PlatformFolders.cpp"
+#include "platform/PlatformFiles.cpp"
 #include "state/StoredXml.cpp"
 #include "settings/SettingsStore.cpp"
 #include "localisation/TranslationTables.cpp"
 #include "localisation/LocalisedStringsManager.cpp"
 #include "presets/AppDataFolders.cpp"
+#include "presets/PresetFolderTree.cpp"
 #include "presets/PresetsManager.cpp"
 #include "state/PresetReference.cpp"
 #include "state/LegacyPresetPath.cpp"

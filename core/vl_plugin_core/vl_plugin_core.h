@@ -27,10 +27,13 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <deque>
 #include <map>
+#include <set>
 
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
 #include "platform/PlatformFolders.h"
+#include "platform/PlatformFiles.h"
 #include "processor/PluginIdentity.h"
 #include "processor/ParamSpecialTextHelper.h"
 #include "state/StoredXml.h"
@@ -38,6 +41,7 @@
 #include "localisation/TranslationTables.h"
 #include "localisation/LocalisedStringsManager.h"
 #include "presets/AppDataFolders.h"
+#include "presets/PresetFolderTree.h"
 #include "presets/PresetFolders.h"
 #include "presets/PresetsManager.h"
 #include "state/PresetReference.h"

@@ -31,32 +31,39 @@ juce::File getCommonAppDataSubfolder (const juce::String& name)
 
 bool containsFilesMatching (const juce::File& folder, const juce::String& wildcard)
 {
-    if (! folder.isDirectory())
-        return false;
-
-    constexpr auto filesOnly = juce::File::findFiles | juce::File::ignoreHiddenFiles;
-
-    // Letter case is ignored, as preset files are recognised by their extension in any case.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", filesOnly))
-        if (entry.getFile().getFileName().matchesWildcard (wildcard, true))
-            return entry.getFile().existsAsFile();
-
-    return false;
+    // The same bounded walk as the presets menu's: links to folders already seen (loops, a link to
+    // the root of the disk) cannot keep it going.
+    return PresetFolderTree ({ folder }, wildcard, PresetFolderTree::stopAtFirstMatch).getNumMatches() > 0;
 }
 
 juce::File getFileInsideFolder (const juce::File& folder, const juce::String& relativePath)
 {
-    if (folder == juce::File() || relativePath.isEmpty() || juce::File::isAbsolutePath (relativePath))
+    if (folder == juce::File() || relativePath.isEmpty() || platform::isPathSeparator (relativePath[0]))
         return {};
 
+    const auto folderPath = platform::getFullPathName (folder.getFullPathName());
+
+    if (folderPath.isEmpty())
+        return {};
+
+    // The segments are joined as they are: the framework's getChildFile would read a "~" or
+    // "~user" segment as a home folder and, on Windows, a drive or UNC segment as a path of its own.
     juce::StringArray segments;
 
-    for (const auto& segment : juce::StringArray::fromTokens (relativePath, "/", {}))
+    for (auto segment = relativePath.getCharPointer(); ! segment.isEmpty();)
     {
-        if (segment.isEmpty() || segment == ".")
+        auto end = segment;
+
+        while (! end.isEmpty() && ! platform::isPathSeparator (*end))
+            ++end;
+
+        const juce::String name (segment, end);
+        segment = end.isEmpty() ? end : end + 1;
+
+        if (name.isEmpty() || name == ".")
             continue;
 
-        if (segment == "..")
+        if (name == "..")
         {
             if (segments.isEmpty())
                 return {};
@@ -65,18 +72,28 @@ juce::File getFileInsideFolder (const juce::File& folder, const juce::String& re
             continue;
         }
 
-        segments.add (segment);
+#if JUCE_WINDOWS
+        // A drive ("C:") or a stream name never belongs to a path below a folder.
+        if (name.containsChar (':'))
+            return {};
+#endif
+
+        segments.add (name);
     }
 
     if (segments.isEmpty())
         return {};
 
-    auto file = folder;
+    const auto separator = juce::File::getSeparatorString();
+    const auto joined = folderPath + (folderPath.endsWith (separator) ? "" : separator) + segments.joinIntoString (separator);
 
-    for (const auto& segment : segments)
-        file = file.getChildFile (segment);
+    // What the system makes of the path decides, not its text.
+    const auto resolved = platform::getFullPathName (joined);
 
-    return file;
+    if (! platform::isPathInsideFolder (resolved, folderPath))
+        return {};
+
+    return juce::File (resolved);
 }
 
 } // namespace vl::pluginCore

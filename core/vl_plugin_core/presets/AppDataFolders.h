@@ -20,13 +20,16 @@ juce::File getCommonAppDataSubfolder (const juce::String& name);
 /** `folder`, created when nothing exists at its path yet; a failure is ignored. */
 juce::File ensureFolderExists (const juce::File& folder);
 
-/** True when a file (not a folder, not hidden) matching the wildcard, letter case ignored, lies
-    anywhere below `folder`. */
+/** True when a regular file (or a link to one; not hidden) matching the wildcard, letter case
+    ignored, lies below `folder`, as far as PresetFolderTree walks. */
 bool containsFilesMatching (const juce::File& folder, const juce::String& wildcard);
 
-/** The file at `relativePath` ('/'-separated) below `folder`, with "." and ".." segments resolved;
-    the empty file when the path is empty, absolute, or leads out of the folder or to the folder
-    itself. Paths that come from outside (host states) pass through this before they are used. */
+/** The file at `relativePath` below `folder`: its segments ('/'-separated, on Windows '\' too) are
+    taken literally ("~" is a name like any other), "." and ".." are resolved, and the resulting
+    path, as the system reads it, must lie below the folder. The empty file when the path is
+    empty or absolute, climbs above the folder, names a drive (Windows), or resolves to the folder
+    itself or anywhere outside it. Paths that come from outside (host states) pass through this
+    before they are used. */
 juce::File getFileInsideFolder (const juce::File& folder, const juce::String& relativePath);
 
 } // namespace vl::pluginCore

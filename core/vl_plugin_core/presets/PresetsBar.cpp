@@ -36,12 +36,6 @@ juce::String PresetsBar::getDisplayName (const juce::String& presetPath)
     return presetPath.substring (separator + 1);
 }
 
-bool PresetsBar::isListablePresetFile (const juce::File& file) const
-{
-    return presetsManager.isPresetFile (file)
-        && ! file.getFullPathName().equalsIgnoreCase (presetsManager.folders.initPresetFile.getFullPathName());
-}
-
 void PresetsBar::buildMenu()
 {
     presetsMenu.clear();
@@ -51,7 +45,7 @@ void PresetsBar::buildMenu()
     const auto current = presetsManager.getCurrentPreset();
 
     const auto canSave = current != juce::File()
-                      && current.existsAsFile()
+                      && platform::isRegularFile (current)
                       && current.isAChildOf (folders.userFolder)
                       && current.hasWriteAccess();
 
@@ -70,48 +64,42 @@ void PresetsBar::buildMenu()
     firstPresetItemId = numItems + 1;
     auto nextItemId = firstPresetItemId;
 
-    const std::pair<const juce::File*, const char*> sections[] = {
-        { &folders.userFolder, "User Presets" },
-        { &folders.factoryFolder, "Velmor Presets" },
-        { &folders.designerFolder, "Designer Presets" },
-    };
+    // One walk over the three folders; folders without presets are then left out of the menu.
+    const PresetFolderTree tree ({ folders.userFolder, folders.factoryFolder, folders.designerFolder },
+                                 "*" + folders.presetExtension);
+    const char* const titles[] = { "User Presets", "Velmor Presets", "Designer Presets" };
 
-    for (const auto& [folder, title] : sections)
+    for (int section = 0; section < (int) std::size (titles); ++section)
     {
-        if (! presetsManager.folderContainsPresets (*folder))
+        const auto* root = tree.getRoot (section);
+
+        if (root == nullptr || ! root->containsMatches)
             continue;
 
-        presetsMenu.addSectionHeader (juce::translate (title));
-        addFolderToMenu (presetsMenu, *folder, nextItemId, presetPaths);
+        presetsMenu.addSectionHeader (juce::translate (titles[section]));
+        addFolderToMenu (presetsMenu, *root, nextItemId, presetPaths);
     }
 }
 
-void PresetsBar::addFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, int& nextItemId, juce::StringArray& paths)
+void PresetsBar::addFolderToMenu (juce::PopupMenu& menu, const PresetFolderTree::Folder& folder, int& nextItemId, juce::StringArray& paths)
 {
-    auto entries = folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*");
-
-    if (entries.size() > 1)
-    {
-        juce::File::NaturalFileComparator comparator { false };
-        entries.sort (comparator);
-    }
-
     const auto current = presetsManager.getCurrentPreset();
+    const auto initPath = presetsManager.folders.initPresetFile.getFullPathName();
 
-    for (const auto& entry : entries)
+    for (const auto& entry : folder.entries)
     {
-        if (entry.isDirectory())
+        if (entry.folder != nullptr)
         {
-            if (! presetsManager.folderContainsPresets (entry))
+            if (! entry.folder->containsMatches)
                 continue;
 
             juce::PopupMenu subMenu;
-            addFolderToMenu (subMenu, entry, nextItemId, paths);
-            menu.addSubMenu (entry.getFileName(), subMenu, true, nullptr, current.isAChildOf (entry));
+            addFolderToMenu (subMenu, *entry.folder, nextItemId, paths);
+            menu.addSubMenu (entry.file.getFileName(), subMenu, true, nullptr, current.isAChildOf (entry.file));
         }
-        else if (isListablePresetFile (entry))
+        else if (! entry.file.getFullPathName().equalsIgnoreCase (initPath))
         {
-            const auto path = entry.getFullPathName();
+            const auto path = entry.file.getFullPathName();
             menu.addItem (nextItemId, getDisplayName (path), true, path.equalsIgnoreCase (current.getFullPathName()));
             paths.add (path);
             ++nextItemId;
@@ -182,17 +170,28 @@ void PresetsBar::menuItemChosen (int result, PresetsBar* bar)
 
 void PresetsBar::loadNeighbour (int step)
 {
-    const auto numPresets = presetPaths.size();
+    // A copy: a load makes the listeners run, and one of them may rebuild the list.
+    const auto paths = presetPaths;
+    const auto numPresets = paths.size();
 
     if (numPresets == 0)
         return;
 
-    const auto index = presetPaths.indexOf (presetsManager.getCurrentPreset().getFullPathName());
-    const auto target = index < 0 ? 0 : (index + step + numPresets) % numPresets;
+    const auto index = paths.indexOf (presetsManager.getCurrentPreset().getFullPathName());
+    const auto first = index < 0 ? 0 : (index + step + numPresets) % numPresets;
 
-    // Copy the path: loading may make a listener rebuild the list.
-    const juce::File file (presetPaths[target]);
-    presetsManager.loadPreset (file);
+    // A preset that does not load (emptied, cut short, unreadable, deleted since the list was
+    // made) is stepped over. Each entry is tried at most once, and the current preset, whose
+    // unsaved changes a reload would throw away, not at all.
+    const auto numCandidates = index < 0 ? numPresets : numPresets - 1;
+
+    for (int i = 0; i < numCandidates; ++i)
+    {
+        const auto target = ((first + i * step) % numPresets + numPresets) % numPresets;
+
+        if (presetsManager.loadPreset (juce::File (paths[target])))
+            return;
+    }
 }
 
 void PresetsBar::presetLoaded (PresetsManager&, const juce::File&)

@@ -63,11 +63,9 @@ public:
 
 private:
     void buildMenu();
-    void addFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, int& nextItemId, juce::StringArray& paths);
+    void addFolderToMenu (juce::PopupMenu& menu, const PresetFolderTree::Folder& folder, int& nextItemId, juce::StringArray& paths);
     void showMenu();
     void loadNeighbour (int step);
-
-    bool isListablePresetFile (const juce::File&) const;
 
     PresetsManager& presetsManager;
     juce::TextButton presetsButton { presetsButtonName };

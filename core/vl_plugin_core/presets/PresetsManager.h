@@ -44,8 +44,15 @@ public:
         empty file when the user cancelled). */
     using SaveDialogueLauncher = std::function<void (const SaveDialogueOptions&, std::function<void (const juce::File&)> onChosen)>;
 
+    /** Tells the user something went wrong, with a title and a message (a save that failed). */
+    using AlertLauncher = std::function<void (const juce::String& title, const juce::String& message)>;
+
     /** Larger files are not presets of ours and are never read. */
     static constexpr juce::int64 largestPresetFileSize = 4 * 1024 * 1024;
+
+    /** The framework writes a file through a temporary file beside it, whose name adds "_temp" and
+        up to eight hexadecimal digits to the file name; a preset's name must leave room for them. */
+    static constexpr int temporaryFileNameAddition = 13;
 
     /** Creates the factory, user and designer folders when they are missing. */
     PresetsManager (PluginProcessor&, PresetFolders);
@@ -66,14 +73,19 @@ public:
         through an asynchronous update that reports the flag as it then stands. Never blocks. */
     void setDirty (bool isDirty);
 
-    /** Applies a preset file. A file that is missing, not a well-formed XML document of this
-        plug-in, or larger than largestPresetFileSize changes nothing and tells no listener. */
-    void loadPreset (const juce::File& preset);
+    /** Applies a preset file and returns true. A file that is missing, not a regular file (a
+        FIFO, a device), not a well-formed XML document of this plug-in, or larger than
+        largestPresetFileSize changes nothing, tells no listener and returns false; at most
+        largestPresetFileSize bytes are ever read, whatever size the file reports. */
+    bool loadPreset (const juce::File& preset);
 
-    /** Writes the current state to the file, which becomes the current preset; with reload the
-        file is then loaded back (applying locks and the engine reset), otherwise only the dirty
-        flag is cleared. */
-    void savePreset (const juce::File& preset, bool reload);
+    /** Writes the current state to the file and returns true when every byte was written; the file
+        then becomes the current preset, and with reload it is loaded back (applying locks and the
+        engine reset), otherwise only the dirty flag is cleared. When the file cannot be written
+        (a name too long for the file system, a missing or read-only folder, a full disk) nothing
+        changes: the file is left as it was, the current preset and the dirty flag stay, and the
+        user is told which file could not be written and why (see setAlertLauncher). */
+    bool savePreset (const juce::File& preset, bool reload);
 
     /** Saves over the current preset when it still exists as a file; otherwise does nothing. */
     void saveCurrentPreset();
@@ -85,15 +97,22 @@ public:
         without a user); an empty function restores the file chooser. */
     void setSaveDialogueLauncher (SaveDialogueLauncher launcher) { saveDialogueLauncher = std::move (launcher); }
 
-    /** What the save dialogue does with the file the user chose (an empty file: cancelled). */
+    /** What the save dialogue does with the file the user chose (an empty file: cancelled). A name
+        without the preset extension (in any letter case) gets it added; when a file of that longer
+        name exists already, which the dialogue did not ask about, nothing is written and the user
+        is told, so that no other file is ever replaced unasked. */
     void saveChosenFile (const juce::File& chosen);
+
+    /** Replaces the framework's alert window, through which a failed save is reported (tests have
+        no one to dismiss it); an empty function restores the alert window. */
+    void setAlertLauncher (AlertLauncher launcher) { alertLauncher = std::move (launcher); }
 
     /** Where the next save dialogue starts. */
     juce::File getLastSaveFolder() const { return lastSaveFolder; }
 
-    /** A visible, existing file with the preset extension. */
+    /** A visible, regular file (or a link to one) with the preset extension. */
     bool isPresetFile (const juce::File&) const;
-    /** A preset file anywhere below the folder (hidden files not counted). */
+    /** A preset file below the folder (hidden files not counted), as far as PresetFolderTree walks. */
     bool folderContainsPresets (const juce::File& folder) const;
 
 private:
@@ -102,6 +121,8 @@ private:
     void tellListenersDirtyChanged (bool isDirty);
     void tellListenersLoaded (const juce::File& preset);
     void tellListenersCurrentPresetChanged();
+    juce::Result writePresetFile (const juce::File& preset) const;
+    void tellSaveFailed (const juce::File& preset, const juce::String& reason);
 
     /** The listeners are editor components: only the message thread may call them, and only it
         adds and removes them. On the message thread tellNow runs at once; on any other,
@@ -127,6 +148,7 @@ private:
 
     std::unique_ptr<juce::FileChooser> saveChooser;
     SaveDialogueLauncher saveDialogueLauncher;
+    AlertLauncher alertLauncher;
     juce::ListenerList<Listener> listeners;
     PluginProcessor& processor;
 

@@ -6,16 +6,7 @@ namespace
 constexpr const char* allUsersMacPrefix = "/Library/Application Support/Velmor/";
 constexpr const char* oneUserMacPrefix = "~/Library/Application Support/Velmor/";
 
-bool liesInPresetFolders (const juce::File& file, const PresetFolders& folders)
-{
-    for (const auto& folder : { folders.factoryFolder, folders.userFolder, folders.designerFolder })
-        if (folder != juce::File() && file.isAChildOf (folder))
-            return true;
-
-    return false;
-}
-
-/** The text from `prefixLength` on, as a file below `folder` (".." resolved, never above it). */
+/** The text from `prefixLength` on, as a file below `folder` (empty when it leads elsewhere). */
 juce::String belowFolder (const juce::File& folder, const juce::String& path, size_t prefixLength)
 {
     return getFileInsideFolder (folder, path.substring ((int) prefixLength)).getFullPathName();
@@ -31,12 +22,18 @@ juce::File resolveLegacyPresetPath (const juce::String& storedPath, const Preset
     else if (path.startsWithIgnoreCase (oneUserMacPrefix))
         path = belowFolder (getUserAppDataSubfolder (identity::companyName), path, std::strlen (oneUserMacPrefix));
 
-    if (! path.startsWithChar ('/'))
+    // The path as the system reads it ("." and ".." resolved, drives and UNC paths as they are),
+    // empty when it is not absolute; it must lie inside one of the folders.
+    const auto resolved = platform::getFullPathName (path);
+
+    if (resolved.isEmpty())
         return {};
 
-    // Resolve "." and ".." first: the containment test below compares paths as text.
-    const auto file = getFileInsideFolder (juce::File ("/"), path.substring (1));
-    return liesInPresetFolders (file, folders) ? file : juce::File();
+    for (const auto& folder : { folders.factoryFolder, folders.userFolder, folders.designerFolder })
+        if (folder != juce::File() && platform::isPathInsideFolder (resolved, platform::getFullPathName (folder.getFullPathName())))
+            return juce::File (resolved);
+
+    return {};
 }
 
 } // namespace vl::pluginCore

@@ -6,9 +6,11 @@ namespace vl::pluginCore
 /** The current preset as one of the three preset folders and a path below it, the form in which
     the host state remembers it ("root" and "path" attributes of its "lastPreset" element).
 
-    A reference names a preset only when its root is known and its path stays inside that folder:
-    a path that climbs out ("../") or is absolute names none, so a host state can never point the
-    presets manager, and with it a later "Save", at a file outside the preset folders.
+    A reference names a preset only when its root is known and its path, as the system reads it,
+    stays inside that folder (see getFileInsideFolder): a path that climbs out ("../"), is
+    absolute, names a drive or a network share names none, and a "~" segment is a folder of that
+    name, not the home folder. So a host state can never point the presets manager, and with it a
+    later "Save", at a file outside the preset folders.
 */
 class PresetReference
 {

@@ -1,6 +1,7 @@
 // Application-data folders, the recursive preset search and the small input/display helpers.
 
 #include "support/ScopedDataRoot.h"
+#include "support/SpecialFiles.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
@@ -65,6 +66,27 @@ TEST (AppDataFolders, ContainsFilesMatchingSearchesBelowAndSkipsHiddenFiles)
     EXPECT_TRUE (core::containsFilesMatching (folder, "*.vlpreset"));
 
     EXPECT_FALSE (core::containsFilesMatching (folder.getChildFile ("Other.txt"), "*")) << "a file is not a folder";
+}
+
+TEST (AppDataFolders, ContainsFilesMatchingEndsOverLinkLoopsAndCountsRegularFilesOnly)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto folder = dataRoot.getRoot().getChildFile ("search");
+    folder.getChildFile ("A").getChildFile ("B").createDirectory();
+
+    // Loops at two levels, a FIFO and a link to a device named like presets: nothing to find.
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("..", folder.getChildFile ("A").getChildFile ("up")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("../..", folder.getChildFile ("A").getChildFile ("B").getChildFile ("top")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink (folder.getFullPathName(), folder.getChildFile ("A").getChildFile ("B").getChildFile ("again")));
+    ASSERT_TRUE (novu::test::makeFifo (folder.getChildFile ("A").getChildFile ("Pipe.vlpreset")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("/dev/zero", folder.getChildFile ("Zero.vlpreset")));
+    EXPECT_FALSE (core::containsFilesMatching (folder, "*.vlpreset"));
+
+    // A preset behind a link that leads somewhere new is found.
+    const auto pack = dataRoot.getRoot().getChildFile ("pack");
+    ASSERT_TRUE (pack.getChildFile ("Warm.vlpreset").create());
+    ASSERT_TRUE (novu::test::makeSymbolicLink (pack.getFullPathName(), folder.getChildFile ("A").getChildFile ("B").getChildFile ("Pack")));
+    EXPECT_TRUE (core::containsFilesMatching (folder, "*.vlpreset"));
 }
 
 TEST (InputAndDisplayHelpers, EvenIntegerScales)

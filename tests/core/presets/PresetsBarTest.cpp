@@ -4,8 +4,14 @@
 #include "support/ParameterStateProcessor.h"
 #include "support/ImageArtefacts.h"
 #include "support/ScopedDataRoot.h"
+#include "support/SpecialFiles.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 using vl::pluginCore::PresetsBar;
 
@@ -419,8 +425,9 @@ TEST_F (PresetsBarFixture, SaveAsAndShowPresetsLocationItems)
     EXPECT_EQ (startFolder, folders.userFolder.getFullPathName());
 
     processor->setPlain ("size", 61.0f);
+    answer (folders.userFolder.getChildFile ("Fresh")); // typed without the extension
     const auto chosen = folders.userFolder.getChildFile ("Fresh.vlpreset");
-    answer (chosen);
+    EXPECT_FALSE (folders.userFolder.getChildFile ("Fresh").exists());
 
     EXPECT_TRUE (chosen.existsAsFile());
     EXPECT_EQ (buttonText (bar), "Fresh");
@@ -432,4 +439,207 @@ TEST_F (PresetsBarFixture, SaveAsAndShowPresetsLocationItems)
     EXPECT_TRUE (revealed.isEmpty());
     PresetsBar::menuItemChosen (PresetsBar::showLocationItemId, &bar);
     EXPECT_EQ (revealed, juce::Array<juce::File> (folders.userFolder));
+}
+
+TEST_F (PresetsBarFixture, EveryRealFolderIsListedOnceWhateverLinksLeadToIt)
+{
+    const auto user = folders.userFolder;
+    makePreset (user, "Top");
+    makePreset (user.getChildFile ("A"), "Warm");
+    makePreset (user.getChildFile ("A").getChildFile ("Deep"), "Cold");
+    makePreset (folders.factoryFolder, "Hall");
+
+    // A preset pack kept elsewhere and linked in twice; inside it a link back up to its own folder.
+    const auto pack = dataRoot.getRoot().getChildFile ("elsewhere").getChildFile ("Pack");
+    makePreset (pack, "Bright");
+    makePreset (pack.getChildFile ("Deep"), "Dark");
+
+    struct Link
+    {
+        juce::File link;
+        juce::String target;
+    };
+
+    const Link links[] = {
+        { user.getChildFile ("A").getChildFile ("back"), ".." },    // a loop through the user folder
+        { user.getChildFile ("A").getChildFile ("again"), "../A" }, // a second loop, through A itself
+        { user.getChildFile ("Pack"), pack.getFullPathName() },     // somewhere new: listed
+        { user.getChildFile ("PackAgain"), pack.getFullPathName() },
+        { pack.getChildFile ("up"), ".." },
+        { user.getChildFile ("Factory"), folders.factoryFolder.getFullPathName() }, // has a section of its own
+        { user.getChildFile ("Shortcut"), "A/Deep" },                               // a real folder is listed where it lies
+    };
+
+    for (const auto& l : links)
+        ASSERT_TRUE (novu::test::makeSymbolicLink (l.target, l.link)) << l.link.getFullPathName();
+
+    PresetsBar bar (presets);
+
+    EXPECT_EQ (menuText (bar),
+               withCommonItems ({ "#User Presets", ">A", "  >Deep", "    5:Cold", "  6:Warm", ">Pack", "  7:Bright", "  >Deep", "    8:Dark", "9:Top",
+                                  "#Velmor Presets", "10:Hall" }));
+    EXPECT_EQ (bar.getPresetPaths()[2], user.getChildFile ("Pack").getChildFile ("Bright.vlpreset").getFullPathName());
+
+    // The folder test that decides whether a section is shown ends too, and sees presets only.
+    EXPECT_TRUE (presets.folderContainsPresets (user.getChildFile ("A")));
+    pack.getChildFile ("Bright.vlpreset").deleteFile();
+    pack.getChildFile ("Deep").deleteRecursively();
+    EXPECT_FALSE (presets.folderContainsPresets (user.getChildFile ("Pack")));
+}
+
+TEST_F (PresetsBarFixture, ALinkToTheRootOfTheDiskEndsAndAddsNothingOfOursTwice)
+{
+    const auto mine = makePreset (folders.userFolder, "Mine");
+    const auto hall = makePreset (folders.factoryFolder, "Hall");
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("/", folders.userFolder.getChildFile ("Everything")));
+
+    PresetsBar bar (presets);
+
+    // Whatever presets lie elsewhere on this machine may be listed below the link (other test runs
+    // write some); ours come once, in their own sections.
+    const auto& paths = bar.getPresetPaths();
+    juce::StringArray ours;
+
+    const auto realRoot = std::filesystem::canonical (dataRoot.getRoot().getFullPathName().toStdString()).string();
+
+    for (const auto& path : paths)
+    {
+        std::error_code gone; // another run's preset may be deleted meanwhile
+        const auto real = std::filesystem::canonical (path.toStdString(), gone).string();
+
+        if (! gone && real.rfind (realRoot + "/", 0) == 0)
+            ours.add (path);
+    }
+
+    EXPECT_EQ (ours.joinIntoString ("\n"), mine.getFullPathName() + "\n" + hall.getFullPathName());
+    EXPECT_TRUE (menuText (bar).contains ("#User Presets\n"));
+    EXPECT_TRUE (menuText (bar).endsWith ("#Velmor Presets\n" + juce::String (bar.getFirstPresetItemId() + paths.size() - 1) + ":Hall"));
+}
+
+TEST_F (PresetsBarFixture, OnlyRegularFilesAreListedAndSteppedThrough)
+{
+    const auto user = folders.userFolder;
+    const auto alpha = makePreset (user, "Alpha", 11.0f);
+    const auto omega = makePreset (user, "Omega", 22.0f);
+    const auto fifo = user.getChildFile ("Fifo.vlpreset");
+    ASSERT_TRUE (novu::test::makeFifo (fifo));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("/dev/zero", user.getChildFile ("Zero.vlpreset")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("/dev/null", user.getChildFile ("Null.vlpreset")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("Missing.vlpreset", user.getChildFile ("Dangling.vlpreset")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("Alpha.vlpreset", user.getChildFile ("Linked.vlpreset"))); // a link to a preset is one
+    makePreset (user.getChildFile ("OnlyAFifo"), "x").deleteFile();
+    ASSERT_TRUE (novu::test::makeFifo (user.getChildFile ("OnlyAFifo").getChildFile ("Pipe.vlpreset")));
+
+    PresetsBar bar (presets);
+    ASSERT_EQ (menuText (bar), withCommonItems ({ "#User Presets", "5:Alpha", "6:Linked", "7:Omega" }));
+
+    const auto linked = user.getChildFile ("Linked.vlpreset");
+    const std::pair<juce::File, juce::File> steps[] = { { alpha, linked }, { linked, omega }, { omega, alpha } };
+
+    for (const auto& [from, expected] : steps)
+    {
+        presets.setCurrentPreset (from);
+        EXPECT_TRUE (novu::test::finishesWithoutAWriter (fifo, [&] { bar.buttonClicked (&bar.getNextButton()); })) << from.getFileName();
+        EXPECT_EQ (presets.getCurrentPreset(), expected) << from.getFileName();
+    }
+
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 11.0f);
+}
+
+TEST_F (PresetsBarFixture, PreviousAndNextStepOverPresetsThatDoNotLoad)
+{
+    const auto user = folders.userFolder;
+    const auto first = makePreset (user, "1 First", 11.0f);
+    const auto last = makePreset (user, "7 Last", 77.0f);
+    const auto good = first.loadFileAsString();
+
+    ASSERT_TRUE (user.getChildFile ("2 Empty.vlpreset").create());
+    ASSERT_TRUE (user.getChildFile ("3 Truncated.vlpreset").replaceWithText (good.substring (0, good.length() / 2)));
+    const auto unreadable = makePreset (user, "4 Unreadable", 44.0f);
+    ASSERT_EQ (::chmod (unreadable.getFullPathName().toRawUTF8(), 0), 0);
+    ASSERT_TRUE (user.getChildFile ("5 Other.vlpreset").replaceWithText ("<Other><PARAMS><PARAM id=\"size\" value=\"55\"/></PARAMS></Other>"));
+    const auto deleted = makePreset (user, "6 Deleted", 66.0f);
+
+    PresetsBar bar (presets);
+    ASSERT_EQ (bar.getPresetPaths().size(), 7);
+    ASSERT_TRUE (deleted.deleteFile()); // since the list was made
+
+    // Root reads any file: the steps reach the files as an unprivileged user would.
+    const auto asUnprivilegedUser = [] (const std::function<void()>& action) {
+        novu::test::UnprivilegedFileAccess access;
+        ASSERT_TRUE (access.permissionsHold());
+        action();
+    };
+
+    if (! novu::test::UnprivilegedFileAccess().permissionsHold())
+        GTEST_SKIP() << "running as root without the right to act as another user: no file can be made unreadable";
+
+    struct Step
+    {
+        juce::File from;
+        juce::Button* button;
+        juce::File expected;
+    };
+
+    auto* previous = &bar.getPreviousButton();
+    auto* next = &bar.getNextButton();
+
+    const Step steps[] = {
+        { first, next, last },
+        { last, previous, first },
+        { last, next, first }, // wraps
+        { first, previous, last },
+        { {}, next, first },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.from.getFileName() + (step.button == next ? " next" : " previous"));
+        presets.setCurrentPreset (step.from);
+        asUnprivilegedUser ([&] { bar.buttonClicked (step.button); });
+        EXPECT_EQ (presets.getCurrentPreset(), step.expected);
+    }
+
+    // When nothing else loads, the arrows end without a change, and the edit is kept.
+    ASSERT_TRUE (last.deleteFile());
+    presets.loadPreset (first);
+    processor->setPlain ("size", 12.0f);
+
+    for (auto* button : { next, previous })
+    {
+        asUnprivilegedUser ([&] { bar.buttonClicked (button); });
+        EXPECT_EQ (presets.getCurrentPreset(), first);
+        EXPECT_TRUE (presets.isDirty());
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), 12.0f);
+    }
+
+    // Nor when none loads at all.
+    ASSERT_TRUE (first.deleteFile());
+    presets.setCurrentPreset ({});
+    asUnprivilegedUser ([&] { bar.buttonClicked (next); });
+    EXPECT_EQ (presets.getCurrentPreset(), juce::File());
+}
+
+TEST_F (PresetsBarFixture, AFailedSaveKeepsTheAsterisk)
+{
+    const auto bright = makePreset (folders.userFolder, "Bright");
+    PresetsBar bar (presets);
+    presets.loadPreset (bright);
+    processor->setPlain ("size", 12.0f);
+    ASSERT_EQ (buttonText (bar), "Bright*");
+
+    juce::StringArray alerts;
+    presets.setAlertLauncher ([&] (const juce::String&, const juce::String& message) { alerts.add (message); });
+
+    const auto gone = folders.userFolder.getChildFile ("Gone");
+    const juce::File chosen[] = { gone.getChildFile ("New.vlpreset"), folders.userFolder.getChildFile (juce::String::repeatedString ("n", 243 - 9) + ".vlpreset") };
+
+    for (const auto& file : chosen)
+    {
+        presets.saveChosenFile (file);
+        EXPECT_EQ (buttonText (bar), "Bright*") << file.getFileName();
+        EXPECT_FALSE (file.exists());
+    }
+
+    EXPECT_EQ (alerts.size(), 2);
 }

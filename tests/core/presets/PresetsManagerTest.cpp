@@ -3,8 +3,15 @@
 #include "support/CoreTestProcessor.h"
 #include "support/ParameterStateProcessor.h"
 #include "support/ScopedDataRoot.h"
+#include "support/SpecialFiles.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using novu::test::CoreTestProcessor;
 
@@ -42,6 +49,52 @@ struct PresetsFixture : ::testing::Test
     }
 
     bool consumeReset() { return novu::test::consumeReset (*processor); }
+
+    /** Every file below the folder with its content, to see that nothing was written. */
+    static std::map<juce::String, juce::String> contentsOf (const juce::File& folder)
+    {
+        std::map<juce::String, juce::String> contents;
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true))
+            contents[file.getFullPathName()] = file.loadFileAsString();
+
+        return contents;
+    }
+
+    struct Alert
+    {
+        juce::String title, message;
+    };
+
+    std::vector<Alert> alerts;
+
+    void recordAlerts()
+    {
+        presets.setAlertLauncher ([this] (const juce::String& title, const juce::String& message) { alerts.push_back ({ title, message }); });
+    }
+};
+
+/** Lets no file of this process grow past a few bytes while it lives: a write then stores only part
+    of what it was given, as on a disk that fills up during the write. */
+struct ScopedFileSizeLimit
+{
+    ScopedFileSizeLimit()
+    {
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN); // a write at the limit fails instead
+        ::getrlimit (RLIMIT_FSIZE, &previous);
+        auto limited = previous;
+        limited.rlim_cur = 64;
+        ::setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
 };
 } // namespace
 
@@ -372,4 +425,198 @@ TEST_F (PresetsFixture, SaveAsOpensTheSaveDialogueWhereTheLastSaveIntoTheUserFol
         reader->presetsManager.loadPreset (step.chosen);
         EXPECT_FLOAT_EQ (reader->getPlain ("size"), size);
     }
+}
+
+TEST_F (PresetsFixture, AFailedSaveChangesNoFileKeepsTheEditAndSaysWhichFileAndWhy)
+{
+    recordAlerts();
+    const auto user = presets.folders.userFolder;
+    const auto current = makePreset (user.getChildFile ("Current.vlpreset"), 64.0f);
+    const auto vanished = user.getChildFile ("Vanished");
+    const auto tooLong = user.getChildFile (juce::String::repeatedString ("n", 243 - 9) + ".vlpreset"); // 243 bytes
+    const auto tooLongInUtf8 = user.getChildFile (juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 120) + ".vlpreset");
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        std::function<void()> save;
+        juce::String reason;
+    };
+
+    const Case cases[] = {
+        { "Save on a disk that takes only part of the file", current, [&] { ScopedFileSizeLimit limit; presets.saveCurrentPreset(); }, "disk may be full" },
+        { "Save as under a name of 243 bytes", tooLong, [&] { presets.saveChosenFile (tooLong); }, "name is too long" },
+        { "Save as under a name of 120 two-byte letters", tooLongInUtf8, [&] { presets.saveChosenFile (tooLongInUtf8); }, "name is too long" },
+        { "Save as into a folder deleted meanwhile", vanished.getChildFile ("New.vlpreset"), [&] { presets.saveChosenFile (vanished.getChildFile ("New.vlpreset")); }, "folder does not exist" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (presets.loadPreset (current));
+        processor->setPlain ("size", 70.0f);
+        const auto before = contentsOf (user);
+        alerts.clear();
+        log.clear();
+
+        c.save();
+
+        EXPECT_EQ (contentsOf (user), before); // no file replaced, cut short or left behind
+        EXPECT_FALSE (c.file.exists() && c.file != current);
+        EXPECT_TRUE (presets.isDirty());
+        EXPECT_EQ (presets.getCurrentPreset(), current);
+        EXPECT_TRUE (log.isEmpty());
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_TRUE (alerts[0].message.contains (c.file.getFullPathName())) << alerts[0].message;
+        EXPECT_TRUE (alerts[0].message.contains (c.reason)) << alerts[0].message;
+        EXPECT_EQ (alerts[0].title, "Preset not saved");
+    }
+
+    // A name that fits, long as it is, saves.
+    const auto longName = user.getChildFile (juce::String::repeatedString ("n", 200) + ".vlpreset");
+    alerts.clear();
+    presets.saveChosenFile (longName);
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (presets.getCurrentPreset(), longName);
+    EXPECT_FALSE (presets.isDirty());
+}
+
+TEST_F (PresetsFixture, SavingIntoAReadOnlyFolderFailsWithTheSystemsReason)
+{
+    recordAlerts();
+    const auto locked = presets.folders.userFolder.getChildFile ("Locked");
+    const auto kept = makePreset (locked.getChildFile ("Kept.vlpreset"), 5.0f);
+    const auto keptText = kept.loadFileAsString();
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0555), 0);
+
+    if (! novu::test::UnprivilegedFileAccess().permissionsHold())
+    {
+        ::chmod (locked.getFullPathName().toRawUTF8(), 0755);
+        GTEST_SKIP() << "running as root without the right to act as another user: a read-only folder cannot be made to refuse a write";
+    }
+
+    const juce::File targets[] = { kept, locked.getChildFile ("New.vlpreset") };
+
+    for (const auto& target : targets)
+    {
+        SCOPED_TRACE (target.getFileName());
+        presets.loadPreset (kept);
+        processor->setPlain ("size", 70.0f);
+        alerts.clear();
+        log.clear();
+
+        {
+            // Root writes into any folder: the save runs as an unprivileged user would.
+            novu::test::UnprivilegedFileAccess access;
+
+            if (target == kept)
+                presets.saveCurrentPreset();
+            else
+                presets.saveChosenFile (target);
+        }
+
+        EXPECT_EQ (kept.loadFileAsString(), keptText);
+        EXPECT_EQ (locked.findChildFiles (juce::File::findFiles, false).size(), 1);
+        EXPECT_TRUE (presets.isDirty());
+        EXPECT_EQ (presets.getCurrentPreset(), kept);
+        EXPECT_TRUE (log.isEmpty());
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_TRUE (alerts[0].message.contains (target.getFullPathName())) << alerts[0].message;
+        EXPECT_TRUE (alerts[0].message.contains (std::strerror (EACCES))) << alerts[0].message;
+    }
+
+    ::chmod (locked.getFullPathName().toRawUTF8(), 0755);
+}
+
+TEST_F (PresetsFixture, SaveAsAddsTheExtensionOnlyWhenTheNameLacksIt)
+{
+    recordAlerts();
+    const auto user = presets.folders.userFolder;
+
+    struct Case
+    {
+        const char* typed;
+        const char* written;
+    };
+
+    const Case cases[] = {
+        { "myverb", "myverb.vlpreset" },
+        { "my.verb", "my.verb.vlpreset" },
+        { "Loud.VLPRESET", "Loud.VLPRESET" },
+        { "Plain.vlpreset", "Plain.vlpreset" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        processor->setPlain ("size", processor->getPlain ("size") + 1.0f);
+        presets.saveChosenFile (user.getChildFile (c.typed));
+
+        const auto written = user.getChildFile (c.written);
+        EXPECT_EQ (presets.getCurrentPreset(), written);
+        EXPECT_TRUE (written.existsAsFile());
+        EXPECT_FALSE (presets.isDirty());
+
+        if (juce::String (c.typed) != c.written)
+        {
+            EXPECT_FALSE (user.getChildFile (c.typed).exists());
+        }
+    }
+
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (user.findChildFiles (juce::File::findFiles, false).size(), 4);
+
+    // The dialogue asked about replacing "Warm", not "Warm.vlpreset": that other file is kept.
+    const auto other = makePreset (user.getChildFile ("Warm.vlpreset"), 3.0f);
+    const auto otherText = other.loadFileAsString();
+    const auto current = presets.getCurrentPreset();
+    processor->setPlain ("size", 90.0f);
+    log.clear();
+
+    presets.saveChosenFile (user.getChildFile ("Warm"));
+
+    EXPECT_EQ (other.loadFileAsString(), otherText);
+    EXPECT_FALSE (user.getChildFile ("Warm").exists());
+    EXPECT_EQ (presets.getCurrentPreset(), current);
+    EXPECT_TRUE (presets.isDirty());
+    EXPECT_TRUE (log.isEmpty());
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_TRUE (alerts[0].message.contains (other.getFullPathName()));
+}
+
+TEST_F (PresetsFixture, SpecialFilesNamedLikePresetsAreNeverRead)
+{
+    const auto folder = presets.folders.userFolder;
+    const auto current = makePreset (folder.getChildFile ("Current.vlpreset"), 64.0f);
+    presets.loadPreset (current);
+    processor->setPlain ("size", 70.0f);
+    consumeReset();
+    log.clear();
+
+    const auto fifo = folder.getChildFile ("Fifo.vlpreset");
+    ASSERT_TRUE (novu::test::makeFifo (fifo));
+    EXPECT_TRUE (novu::test::finishesWithoutAWriter (fifo, [&] { EXPECT_FALSE (presets.loadPreset (fifo)); }));
+
+    // Endless and sized 0, or empty: the size the system reports says nothing.
+    for (const auto* device : { "/dev/zero", "/dev/null", "/dev/urandom" })
+    {
+        const auto link = folder.getChildFile (juce::File (device).getFileName() + ".vlpreset");
+        ASSERT_TRUE (novu::test::makeSymbolicLink (device, link));
+        EXPECT_FALSE (presets.loadPreset (link)) << device;
+        EXPECT_FALSE (presets.isPresetFile (link)) << device;
+    }
+
+    EXPECT_FALSE (presets.isPresetFile (fifo));
+    EXPECT_TRUE (log.isEmpty());
+    EXPECT_EQ (presets.getCurrentPreset(), current);
+    EXPECT_TRUE (presets.isDirty());
+    EXPECT_FALSE (consumeReset());
+
+    // A link to a preset is a preset.
+    const auto link = folder.getChildFile ("Link.vlpreset");
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("Current.vlpreset", link));
+    EXPECT_TRUE (presets.isPresetFile (link));
+    EXPECT_TRUE (presets.loadPreset (link));
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 64.0f);
 }

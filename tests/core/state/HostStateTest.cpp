@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 using novu::test::CoreTestProcessor;
 using novu::test::consumeReset;
 using novu::test::saveState;
@@ -44,6 +47,22 @@ void writePreset (const juce::File& file, float size, float wet = -6.0f, const c
                           + "    <PARAM id=\"wet\" value=\"" + juce::String (wet) + "\"/>\n"
                           + "  </PARAMS>\n</" + tag + ">\n");
 }
+
+/** Points HOME at another folder while it lives. */
+struct ScopedHome
+{
+    explicit ScopedHome (const juce::File& home)
+    {
+        if (const auto* current = std::getenv ("HOME"))
+            previous = current;
+
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedHome() { ::setenv ("HOME", previous.c_str(), 1); }
+
+    std::string previous;
+};
 
 /** Everything a bad input must leave alone, taken as a snapshot. */
 struct Snapshot
@@ -411,8 +430,8 @@ TEST (HostState, AStateCanNeverPointSaveOutsideThePresetFolders)
         { "climbing out", "<lastPreset root=\"USER\" path=\"" + relativeToUser + "\"/>" },
         { "climbing out below a subfolder", "<lastPreset root=\"USER\" path=\"Sub/../../" + relativeToUser + "\"/>" },
         { "absolute path", "<lastPreset root=\"USER\" path=\"" + victim.getFullPathName() + "\"/>" },
-        { "home path", "<lastPreset root=\"USER\" path=\"~/victim.vlpreset\"/>" },
         { "the folder itself", "<lastPreset root=\"FACTORY\" path=\".\"/>" },
+        { "the folder itself, reached from below", "<lastPreset root=\"USER\" path=\"Sub/..\"/>" },
         { "no path", "<lastPreset root=\"DESIGNER\"/>" },
     };
 
@@ -452,4 +471,57 @@ TEST (HostState, AStateCanNeverPointSaveOutsideThePresetFolders)
         processor->presetsManager.saveCurrentPreset();
         EXPECT_EQ (victim.loadFileAsString(), victimText) << attribute;
     }
+}
+
+TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto home = dataRoot.getRoot().getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    ScopedHome scopedHome (home);
+    const auto notes = home.getChildFile ("notes.txt");
+    ASSERT_TRUE (notes.replaceWithText ("my notes"));
+
+    auto processor = novu::test::makeCoreTestProcessor();
+    const auto user = processor->presetsManager.folders.userFolder;
+
+    struct Case
+    {
+        const char* path;
+        juce::File resolved;
+    };
+
+    // Built from text: the framework's getChildFile would itself take "~" for the home folder.
+    const auto below = [&user] (const char* path) { return juce::File (user.getFullPathName() + "/" + path); };
+
+    const Case cases[] = {
+        { "./~/notes.txt", below ("~/notes.txt") },
+        { "~/notes.txt", below ("~/notes.txt") },
+        { "Sub/~/x", below ("Sub/~/x") },
+        { "Sub/../~root/x", below ("~root/x") },
+        { "Sub/./~/../x.vlpreset", below ("Sub/x.vlpreset") },
+        { "Sub/~/../../../x", juce::File() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><lastPreset root=\"USER\" path=\"") + c.path + "\" dirty=\"1\"/></Novu>"));
+        EXPECT_EQ (processor->presetsManager.getCurrentPreset(), c.resolved);
+    }
+
+    // A host restore followed by "Save" writes the file inside the folder, never the one at home.
+    const auto inside = below ("~/notes.txt");
+    writePreset (inside, 3.0f);
+    restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><lastPreset root=\"USER\" path=\"./~/notes.txt\" dirty=\"1\"/></Novu>")));
+    processor->setPlain ("size", 61.0f);
+    processor->presetsManager.saveCurrentPreset();
+
+    EXPECT_EQ (notes.loadFileAsString(), "my notes");
+    EXPECT_TRUE (inside.loadFileAsString().contains ("\"61"));
+
+    // A preset in a folder named "~" keeps its place through a host state.
+    auto other = novu::test::makeCoreTestProcessor();
+    restore (*other, saveState (*processor));
+    EXPECT_EQ (other->presetsManager.getCurrentPreset(), inside);
 }
