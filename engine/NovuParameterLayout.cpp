@@ -32,9 +32,10 @@ juce::AudioParameterIntAttributes makeIntervalAttributes (const juce::StringArra
 
 juce::AudioProcessorValueTreeState::ParameterLayout NovuAudioProcessor::createParameterLayout()
 {
-    using Float = juce::AudioParameterFloat;
-    using Int = juce::AudioParameterInt;
-    using Bool = juce::AudioParameterBool;
+    // A value that is not a finite number (a host's NaN, a typed "nan") never reaches a parameter.
+    using Float = vl::pluginCore::FiniteValueParameter<juce::AudioParameterFloat>;
+    using Int = vl::pluginCore::FiniteValueParameter<juce::AudioParameterInt>;
+    using Bool = vl::pluginCore::FiniteValueParameter<juce::AudioParameterBool>;
     auto id = [] (const juce::String& parameterId) { return juce::ParameterID { parameterId, 1 }; };
 
     const auto oneDecimal = makeFloatAttributes (1);
@@ -64,11 +65,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout NovuAudioProcessor::createPa
                                    if (magnitude <= 1.0e-4f)
                                        return juce::String ("0");
                                    return juce::String (v, 2);
-                               })
-                               // the framework's own parse, but an unreadable "nan" must not become the value
-                               .withValueFromStringFunction ([] (const juce::String& text) {
-                                   const auto value = text.getFloatValue();
-                                   return std::isnan (value) ? 0.0f : value;
                                })
                                .withLabel (" Hz");
 

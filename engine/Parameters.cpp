@@ -2,12 +2,12 @@
 
 namespace
 {
-/** The leading number of a text; anything unreadable (or NaN) gives 0, and the framework then
-    limits the result to the parameter's range. */
+/** The leading number of a text; a text without one gives 0. The framework limits the result to
+    the parameter's range, and a parameter keeps its value for a text that reads as no finite
+    number ("nan", "inf"). */
 float parseLeadingNumber (const juce::String& text)
 {
-    const auto value = text.getFloatValue();
-    return std::isnan (value) ? 0.0f : value;
+    return text.getFloatValue();
 }
 
 juce::String integerText (float value)
@@ -42,7 +42,11 @@ juce::AudioParameterFloatAttributes makeDecibelAttributes (float floorDb)
                 return juce::String ("0");
             return juce::String (value, 1);
         })
-        .withValueFromStringFunction (parseLeadingNumber);
+        .withValueFromStringFunction ([floorDb] (const juce::String& text) {
+            // "-inf" is the text of the floor itself, so it reads back as the floor.
+            const auto value = parseLeadingNumber (text);
+            return value < 0.0f && std::isinf (value) ? floorDb : value;
+        });
 }
 
 juce::StringArray getIntervalNames()

@@ -33,6 +33,7 @@
 #include "platform/PlatformFolders.h"
 #include "processor/PluginIdentity.h"
 #include "processor/ParamSpecialTextHelper.h"
+#include "processor/FiniteValueParameter.h"
 #include "state/StoredXml.h"
 #include "settings/SettingsStore.h"
 #include "localisation/TranslationTables.h"
