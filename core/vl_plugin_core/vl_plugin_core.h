@@ -63,6 +63,7 @@
 #include "gui/DefaultLookAndFeelHolder.h"
 
 #include "platform/ForegroundProcess.h"
+#include "platform/HttpGetRequest.h"
 
 #include "updates/VersionInfo.h"
 #include "updates/UpdateChecker.h"
