@@ -15,10 +15,10 @@ namespace novu::test
     own that tells its version); tests skip what Wine's implementation of Windows cannot do. */
 inline bool isRunningUnderWine()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     if (auto* ntdll = GetModuleHandleW (L"ntdll.dll"))
         return GetProcAddress (ntdll, "wine_get_version") != nullptr;
-   #endif
+#endif
 
     return false;
 }

@@ -78,10 +78,10 @@ constexpr int connectionWaitMs = 10000;
 
 UnansweredPort::UnansweredPort()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     WSADATA data;
     WSAStartup (MAKEWORD (2, 2), &data);
-   #endif
+#endif
 
     listeningHandle = (long long) ::socket (AF_INET, SOCK_STREAM, 0);
 
@@ -120,8 +120,8 @@ UnansweredPort::~UnansweredPort()
     if (listeningHandle != invalidHandle)
         closeHandle (listeningHandle);
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     WSACleanup();
-   #endif
+#endif
 }
 } // namespace novu::test

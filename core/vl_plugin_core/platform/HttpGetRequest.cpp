@@ -130,17 +130,17 @@ HttpGetRequest::Reply HttpGetRequest::perform (const juce::URL& url, const Optio
         && curl_easy_setopt (easy, CURLOPT_HTTPGET, 1L) == CURLE_OK
         && curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
         && curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
-       #if LIBCURL_VERSION_NUM >= 0x075500
+ #if LIBCURL_VERSION_NUM >= 0x075500
         && curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
         && curl_easy_setopt (easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
-       #else
+ #else
         && curl_easy_setopt (easy, CURLOPT_PROTOCOLS, (long) (CURLPROTO_HTTP | CURLPROTO_HTTPS)) == CURLE_OK
         && curl_easy_setopt (easy, CURLOPT_REDIR_PROTOCOLS, (long) (CURLPROTO_HTTP | CURLPROTO_HTTPS)) == CURLE_OK
-       #endif
-       #if LIBCURL_VERSION_NUM >= 0x075700
+ #endif
+ #if LIBCURL_VERSION_NUM >= 0x075700
         // Giving up must not wait for a host-name lookup that is still running.
         && curl_easy_setopt (easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK
-       #endif
+ #endif
         && curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L) == CURLE_OK
         && curl_easy_setopt (easy, CURLOPT_MAXREDIRS, (long) options.maxRedirects) == CURLE_OK
         && curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, (long) options.connectionTimeoutMs) == CURLE_OK
@@ -319,7 +319,8 @@ HttpGetRequest::Reply HttpGetRequest::perform (const juce::URL& url, const Optio
     Reply reply;
 
     const auto finish = [&t, &reply] (Outcome outcome) {
-        reply.outcome = t.wasCancelled() ? Outcome::cancelled : t.hasTimedOut() ? Outcome::timedOut : outcome;
+        reply.outcome = t.wasCancelled() ? Outcome::cancelled : t.hasTimedOut() ? Outcome::timedOut
+                                                                                : outcome;
 
         if (reply.outcome != Outcome::complete)
             reply.body.reset();
