@@ -66,6 +66,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout NovuAudioProcessor::createPa
                                        return juce::String ("0");
                                    return juce::String (v, 2);
                                })
+                               // the framework's own parse, but an unreadable "nan" must not become the value
+                               .withValueFromStringFunction ([] (const juce::String& text) {
+                                   const auto value = text.getFloatValue();
+                                   return std::isnan (value) ? 0.0f : value;
+                               })
                                .withLabel (" Hz");
 
     const auto reverseTexts = makeSwitchAttributes ("Reverse Enabled", "Reverse Disabled");

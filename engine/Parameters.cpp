@@ -2,12 +2,12 @@
 
 namespace
 {
-/** The leading number of a text; a text without one gives 0. The framework limits the result to
-    the parameter's range, and a parameter keeps its value for a text that reads as no finite
-    number ("nan", "inf"). */
+/** The leading number of a text; anything unreadable (or NaN) gives 0, and the framework then
+    limits the result to the parameter's range. */
 float parseLeadingNumber (const juce::String& text)
 {
-    return text.getFloatValue();
+    const auto value = text.getFloatValue();
+    return std::isnan (value) ? 0.0f : value;
 }
 
 juce::String integerText (float value)
@@ -42,11 +42,7 @@ juce::AudioParameterFloatAttributes makeDecibelAttributes (float floorDb)
                 return juce::String ("0");
             return juce::String (value, 1);
         })
-        .withValueFromStringFunction ([floorDb] (const juce::String& text) {
-            // "-inf" is the text of the floor itself, so it reads back as the floor.
-            const auto value = parseLeadingNumber (text);
-            return value < 0.0f && std::isinf (value) ? floorDb : value;
-        });
+        .withValueFromStringFunction (parseLeadingNumber);
 }
 
 juce::StringArray getIntervalNames()

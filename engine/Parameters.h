@@ -7,7 +7,7 @@
 juce::AudioParameterFloatAttributes makeFloatAttributes (int numDecimals);
 
 /** Value-text attributes of a level in dB: "-inf" at or below the floor, "0" at zero,
-    else one decimal place. Text reads as its leading number, "-inf" as the floor. */
+    else one decimal place. Text reads as its leading number. */
 juce::AudioParameterFloatAttributes makeDecibelAttributes (float floorDb);
 
 /** The 29 short interval names of the "Shift I" and "Shift II" parameters. */

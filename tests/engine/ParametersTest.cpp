@@ -185,8 +185,10 @@ TEST (Parameters, NamesRangesDefaultsAndLabelsOfTheParameterTable)
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FALSE (p->isMetaParameter());
 
-        EXPECT_EQ (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr, c.kind == Switch);
-        EXPECT_EQ (dynamic_cast<juce::AudioParameterInt*> (p) != nullptr, c.kind == Steps);
+        using vl::pluginCore::FiniteValueParameter;
+        EXPECT_EQ (dynamic_cast<FiniteValueParameter<juce::AudioParameterBool>*> (p) != nullptr, c.kind == Switch);
+        EXPECT_EQ (dynamic_cast<FiniteValueParameter<juce::AudioParameterInt>*> (p) != nullptr, c.kind == Steps);
+        EXPECT_EQ (dynamic_cast<FiniteValueParameter<juce::AudioParameterFloat>*> (p) != nullptr, c.kind == Continuous);
 
         if (c.kind == Continuous)
         {

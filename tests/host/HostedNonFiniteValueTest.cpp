@@ -118,15 +118,8 @@ TEST (HostedNonFiniteValues, EveryParameterGivenNaNWhileAudioRunsKeepsItsValue)
         EXPECT_TRUE (std::isfinite (parameter->getValue()));
         EXPECT_EQ (parameter->getCurrentValueAsText(), textBefore);
 
-        // A host holding NaN asks for its text: never "nan". A switch reads it as off; every
-        // other parameter shows the value it kept.
-        const auto textOfNaN = parameter->getText (nan, 1024);
-        EXPECT_FALSE (textOfNaN.containsIgnoreCase ("nan")) << textOfNaN;
-
-        if (parameter->getNumSteps() != 2)
-        {
-            EXPECT_EQ (textOfNaN, textBefore);
-        }
+        // A host that still holds NaN asks for its text: the value kept.
+        EXPECT_EQ (parameter->getText (nan, 1024), textBefore);
     }
 }
 

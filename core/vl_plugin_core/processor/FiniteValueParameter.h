@@ -3,101 +3,94 @@
 namespace vl::pluginCore
 {
 
-/** One of the framework's parameter classes (`juce::AudioParameterFloat`, `juce::AudioParameterInt`
-    or `juce::AudioParameterBool`, constructed with the same arguments) that never takes, shows or
-    stores a value that is not a finite number.
+/** A parameter that never takes, shows or stores a value that is not a finite number: one of the
+    framework's parameter classes (`juce::AudioParameterFloat`, `juce::AudioParameterInt` or
+    `juce::AudioParameterBool`, built from the same arguments) behind a guard that the host, the
+    editor and the parameter state see in its place.
 
     A host may send NaN (a modulator or an automation curve computing 0/0): the framework's VST3
-    wrapper clamps a host's value into 0..1, which a NaN passes unchanged, and the audio path, the
-    value texts and the saved state would all take it. Here a value that is not a finite number
-    leaves the parameter as it is, whichever way it comes in: the host's set, a text such as "nan"
-    or "inf" typed into a control, a value converted for a restored state.
+    wrapper clamps a host's value into 0..1, which a NaN passes unchanged, and the framework's
+    parameters would hand it to the audio path, the value texts and the saved state. Here a value
+    that is not a finite number leaves the parameter as it is, whichever way it comes: the host's
+    set, the text of such a value, a text such as "nan" or "inf" typed into a control. The host
+    believes it set the value it sent, so it is told, from the message thread, the value kept.
 
-    Every conversion between the normalised and the real value goes through the range this class
-    hands out, which maps a non-finite value to the parameter's current one: a set to NaN then
-    stores the value the parameter already has, and the text of NaN is the current value's text.
-    A switch stores what it is given without converting it, so a switch that was handed a
-    non-finite value puts its last finite one straight back. The host believes it set the
-    value it sent, so it is told, from the message thread, the value the parameter kept.
-
-    Copies of the range refer to this parameter: they must not outlive it (controls and
-    attachments, which live in the editor, never do). */
+    The guarded parameter holds the value and does every conversion, so the texts, steps and
+    ranges are the framework's own. The audio path reads the value from it (getGuardedParameter);
+    everything else goes through the guard. */
 template <typename ParameterType>
-class FiniteValueParameter final : public ParameterType,
-                                   private juce::AudioProcessorParameter::Listener,
+class FiniteValueParameter final : public juce::RangedAudioParameter,
                                    private juce::AsyncUpdater
 {
 public:
     template <typename... Args>
     explicit FiniteValueParameter (Args&&... args)
-        : ParameterType (std::forward<Args> (args)...),
-          guardedRange (makeGuardedRange (ParameterType::getNormalisableRange())),
-          lastFiniteValue (asParameter().getValue())
+        : FiniteValueParameter (std::make_unique<ParameterType> (std::forward<Args> (args)...))
     {
-        this->addListener (this);
     }
 
-    ~FiniteValueParameter() override
+    ~FiniteValueParameter() override { cancelPendingUpdate(); }
+
+    /** The framework parameter inside, for reading its value (`get`) on any thread. */
+    const ParameterType& getGuardedParameter() const noexcept { return *guarded; }
+
+    float getValue() const override { return inside().getValue(); }
+
+    void setValue (float newValue) override
     {
-        this->removeListener (this);
-        cancelPendingUpdate();
+        if (std::isfinite (newValue))
+            inside().setValue (newValue);
+        else
+            triggerAsyncUpdate(); // whoever set it announces it; the answer follows
     }
 
-    const juce::NormalisableRange<float>& getNormalisableRange() const override { return guardedRange; }
+    float getDefaultValue() const override { return inside().getDefaultValue(); }
+    int getNumSteps() const override { return inside().getNumSteps(); }
+    bool isDiscrete() const override { return inside().isDiscrete(); }
+    bool isBoolean() const override { return inside().isBoolean(); }
+    juce::StringArray getAllValueStrings() const override { return inside().getAllValueStrings(); }
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return guarded->getNormalisableRange(); }
+
+    /** The text of a value that is not a finite number is the current value's text. */
+    juce::String getText (float normalisedValue, int maximumLength) const override
+    {
+        return inside().getText (std::isfinite (normalisedValue) ? normalisedValue : getValue(), maximumLength);
+    }
+
+    /** A text that reads as no finite number ("nan", "inf", "1e39") gives the current value, unless
+        the parameter shows that text itself at an end of its range (a level's "-inf"). */
+    float getValueForText (const juce::String& text) const override
+    {
+        const auto trimmed = text.trim();
+
+        if (std::isfinite (trimmed.getFloatValue()) || trimmed == getText (0.0f, 0) || trimmed == getText (1.0f, 0))
+            return inside().getValueForText (text);
+
+        return getValue();
+    }
 
 private:
-    /** float, int or bool: the parameter's own value type. */
-    using Value = decltype (std::declval<const ParameterType&>().get());
-
-    /** The framework's parameter interface, through which its private overrides are reached. */
-    juce::AudioProcessorParameter& asParameter() noexcept { return *this; }
-
-    float getCurrentValue() const noexcept { return static_cast<float> (this->get()); }
-
-    /** The framework's range, with a value that is not a finite number snapped to the current one. */
-    juce::NormalisableRange<float> makeGuardedRange (const juce::NormalisableRange<float>& original)
+    explicit FiniteValueParameter (std::unique_ptr<ParameterType> parameterToGuard)
+        : juce::RangedAudioParameter (juce::ParameterID { parameterToGuard->paramID, parameterToGuard->getVersionHint() },
+                                      parameterToGuard->name,
+                                      juce::AudioProcessorParameterWithIDAttributes()
+                                          .withLabel (parameterToGuard->label)
+                                          .withCategory (parameterToGuard->getCategory())
+                                          .withMeta (parameterToGuard->isMetaParameter())
+                                          .withAutomatable (parameterToGuard->isAutomatable())
+                                          .withInverted (parameterToGuard->isOrientationInverted())),
+          guarded (std::move (parameterToGuard))
     {
-        juce::NormalisableRange<float> range (
-            original.start,
-            original.end,
-            [original] (float, float, float proportion) { return original.convertFrom0to1 (proportion); },
-            [original] (float, float, float value) { return original.convertTo0to1 (value); },
-            [original, this] (float, float, float value) {
-                return std::isfinite (value) ? original.snapToLegalValue (value) : getCurrentValue();
-            });
-
-        // The conversions are the functions above; these stay readable for controls that build
-        // their own ranges from them.
-        range.interval = original.interval;
-        range.skew = original.skew;
-        range.symmetricSkew = original.symmetricSkew;
-        return range;
     }
 
-    void valueChanged (Value) override
-    {
-        const auto stored = asParameter().getValue();
+    /** The framework's parameter interface of the guarded parameter, through which its own
+        (private) overrides are reached. */
+    juce::AudioProcessorParameter& inside() noexcept { return *guarded; }
+    const juce::AudioProcessorParameter& inside() const noexcept { return *guarded; }
 
-        if (std::isfinite (stored))
-            lastFiniteValue = stored;
-        else
-            asParameter().setValue (lastFiniteValue); // only a switch gets here: it stores unconverted
-    }
+    void handleAsyncUpdate() override { sendValueChangedMessageToListeners (getValue()); }
 
-    void parameterValueChanged (int, float announcedValue) override
-    {
-        // Whoever sets a value announces it to the listeners, the host's wrapper among them; the
-        // wrapper ignores what it set itself, so the answer waits for the message thread.
-        if (! std::isfinite (announcedValue))
-            triggerAsyncUpdate();
-    }
-
-    void parameterGestureChanged (int, bool) override {}
-
-    void handleAsyncUpdate() override { this->sendValueChangedMessageToListeners (asParameter().getValue()); }
-
-    const juce::NormalisableRange<float> guardedRange;
-    std::atomic<float> lastFiniteValue;
+    const std::unique_ptr<ParameterType> guarded;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiniteValueParameter)
 };

@@ -1,6 +1,7 @@
-// The parameter classes that never take a value that is not a finite number: a NaN set, a text
-// reading as no number and a conversion for a restored state all leave the value as it was, and
-// the listeners (the host's wrapper among them) then hear the value kept.
+// The guard around the framework's parameters: a set to a value that is not a finite number, the
+// text of such a value and a text reading as no finite number all leave the value as it was, the
+// listeners (the host's wrapper among them) then hear the value kept, and everything else is the
+// framework parameter's own.
 
 #include "support/MessageLoop.h"
 
@@ -65,65 +66,85 @@ TEST (FiniteValueParameter, ANaNSetKeepsTheValueOfEveryKind)
         EXPECT_EQ (parameter->getCurrentValueAsText(), text);
     }
 
-    EXPECT_FLOAT_EQ (parameters.skewed.get(), parameters.skewed.convertFrom0to1 (0.7f));
-    EXPECT_EQ (parameters.steps.get(), parameters.steps.getRange().getStart() + juce::roundToInt (0.7f * 18.0f));
-    EXPECT_TRUE (parameters.toggle.get());
+    // The value the audio path reads, inside.
+    EXPECT_FLOAT_EQ (parameters.skewed.getGuardedParameter().get(), parameters.skewed.convertFrom0to1 (0.7f));
+    EXPECT_EQ (parameters.steps.getGuardedParameter().get(), juce::roundToInt (0.7f * 18.0f));
+    EXPECT_TRUE (parameters.toggle.getGuardedParameter().get());
 
-    // Infinite values beyond either end of the normalised range are limited to it, as before.
-    parameters.level.setValueNotifyingHost (inf);
-    EXPECT_EQ (parameters.level.get(), 12.0f);
-    parameters.level.setValueNotifyingHost (-inf);
-    EXPECT_EQ (parameters.level.get(), -60.0f);
+    // Infinities are no finite numbers either; finite values beyond the ends are limited to them.
+    for (const auto value : { inf, -inf })
+    {
+        parameters.level.setValueNotifyingHost (value);
+        EXPECT_FLOAT_EQ (parameters.level.getGuardedParameter().get(), parameters.level.convertFrom0to1 (0.7f));
+    }
+
+    parameters.level.setValueNotifyingHost (1.0e30f);
+    EXPECT_EQ (parameters.level.getGuardedParameter().get(), 12.0f);
+    parameters.level.setValueNotifyingHost (-2.0f);
+    EXPECT_EQ (parameters.level.getGuardedParameter().get(), -60.0f);
 }
 
-TEST (FiniteValueParameter, FiniteValuesConvertAsTheFrameworksParametersDo)
+TEST (FiniteValueParameter, TheHostSeesTheFrameworksParameter)
 {
     Parameters parameters;
-    const juce::AudioParameterFloat plainSkewed (juce::ParameterID { "cut", 1 }, "Cut", skewedRange(), 10.0f);
-    const juce::AudioParameterInt plainSteps (juce::ParameterID { "steps", 1 }, "Steps", 0, 18, 6);
+    const juce::AudioParameterFloat plainSkewed (juce::ParameterID { "cut", 1 }, "Cut", skewedRange(), 10.0f,
+                                                 juce::AudioParameterFloatAttributes().withLabel (" Hz"));
+    const FiniteValueParameter<juce::AudioParameterFloat> skewed (juce::ParameterID { "cut", 1 }, "Cut", skewedRange(), 10.0f,
+                                                                  juce::AudioParameterFloatAttributes().withLabel (" Hz"));
+    const juce::AudioProcessorParameter& plain = plainSkewed;
+
+    EXPECT_EQ (skewed.getParameterID(), "cut");
+    EXPECT_EQ (skewed.getVersionHint(), 1);
+    EXPECT_EQ (skewed.getName (2), "Cu");
+    EXPECT_EQ (skewed.getLabel(), " Hz");
+    EXPECT_EQ (skewed.getDefaultValue(), plain.getDefaultValue());
+    EXPECT_EQ (skewed.getNumSteps(), plain.getNumSteps());
+    EXPECT_TRUE (skewed.isAutomatable());
 
     for (float proportion = 0.0f; proportion <= 1.0f; proportion += 1.0f / 64.0f)
     {
-        EXPECT_EQ (parameters.skewed.convertFrom0to1 (proportion), plainSkewed.convertFrom0to1 (proportion));
-        EXPECT_EQ (parameters.steps.convertFrom0to1 (proportion), plainSteps.convertFrom0to1 (proportion));
+        EXPECT_EQ (skewed.convertFrom0to1 (proportion), plainSkewed.convertFrom0to1 (proportion));
+        EXPECT_EQ (skewed.getText (proportion, 8), plain.getText (proportion, 8));
     }
 
-    for (float value : { -100.0f, 0.0f, 10.0f, 999.9f, 5000.0f, 1.0e9f })
-        EXPECT_EQ (parameters.skewed.convertTo0to1 (value), plainSkewed.convertTo0to1 (value));
+    for (const auto* text : { "440", "-3", "1e9", "abc", "" })
+        EXPECT_EQ (skewed.getValueForText (text), plain.getValueForText (text)) << text;
 
-    const auto& range = parameters.skewed.getNormalisableRange();
+    const auto& range = skewed.getNormalisableRange();
     EXPECT_EQ (range.skew, plainSkewed.getNormalisableRange().skew);
     EXPECT_EQ (range.interval, plainSkewed.getNormalisableRange().interval);
-    EXPECT_EQ (parameters.steps.getNormalisableRange().interval, 1.0f);
+
+    EXPECT_TRUE (parameters.toggle.isBoolean());
+    EXPECT_EQ (parameters.toggle.getAllValueStrings().size(), 2);
+    EXPECT_EQ (parameters.steps.getNumSteps(), 19);
 }
 
-TEST (FiniteValueParameter, TextsAndConversionsOfNonFiniteValuesGiveTheCurrentValue)
+TEST (FiniteValueParameter, TextsOfNoFiniteNumberGiveTheCurrentValue)
 {
     Parameters parameters;
     parameters.skewed.setValueNotifyingHost (parameters.skewed.convertTo0to1 (440.0f));
     parameters.steps.setValueNotifyingHost (parameters.steps.convertTo0to1 (11.0f));
 
-    for (auto* parameter : { static_cast<juce::RangedAudioParameter*> (&parameters.skewed),
-                             static_cast<juce::RangedAudioParameter*> (&parameters.steps) })
+    for (auto* parameter : parameters.all())
     {
         SCOPED_TRACE (parameter->getName (64).toStdString());
         const auto value = parameter->getValue();
 
-        // The text a host asks for while it believes it set NaN, and the value a typed "nan" or
-        // "inf" gives.
+        // The text a host asks for while it believes it set NaN, and what a typed "nan" or "inf"
+        // gives: the current value.
         EXPECT_EQ (parameter->getText (nan, 64), parameter->getCurrentValueAsText());
 
-        if (parameter == &parameters.skewed) // the integer parameter reads texts as integers
-        {
-            for (auto* text : { "nan", "-nan", "inf", "-inf" })
-                EXPECT_EQ (parameter->getValueForText (text), value) << text;
-        }
-
-        // A restored state's value on its way into the parameter.
-        EXPECT_EQ (parameter->convertTo0to1 (nan), value);
-        EXPECT_EQ (parameter->convertTo0to1 (inf), value);
-        EXPECT_EQ (parameter->convertFrom0to1 (nan), parameter->convertFrom0to1 (value));
+        for (auto* text : { "nan", "-nan", "NaN", "inf", "-inf", " inf ", "1e39" })
+            EXPECT_EQ (parameter->getValueForText (text), value) << text;
     }
+
+    // A text the parameter itself shows at an end of its range still reads as that end.
+    juce::AudioParameterFloatAttributes levelTexts;
+    const FiniteValueParameter<juce::AudioParameterFloat> level (
+        juce::ParameterID { "level", 1 }, "Level", juce::NormalisableRange<float> (-60.0f, 12.0f), -6.0f,
+        levelTexts.withStringFromValueFunction ([] (float v, int) { return v <= -60.0f ? juce::String ("-inf") : juce::String (v, 1); }));
+    EXPECT_EQ (level.getValueForText ("-inf"), 0.0f);
+    EXPECT_EQ (level.getValueForText ("inf"), level.getValue());
 }
 
 TEST (FiniteValueParameter, ListenersHearTheValueKeptOnTheMessageThread)
