@@ -24,10 +24,14 @@ constexpr float branchModDepthPerDiffusion = 0.02f;
 constexpr float chorusRateAtNoMod = 0.01f;
 constexpr float chorusRatePerModPercent = 0.003f;
 
+/** The framework parameter that holds a value, inside the guard that the host and the editor see. */
 template <typename ParameterType>
-ParameterType* findParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+const ParameterType* findParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
-    return dynamic_cast<ParameterType*> (state.getParameter (id));
+    if (auto* guard = dynamic_cast<vl::pluginCore::FiniteValueParameter<ParameterType>*> (state.getParameter (id)))
+        return &guard->getGuardedParameter();
+
+    return nullptr;
 }
 } // namespace
 

@@ -32,9 +32,10 @@ juce::AudioParameterIntAttributes makeIntervalAttributes (const juce::StringArra
 
 juce::AudioProcessorValueTreeState::ParameterLayout NovuAudioProcessor::createParameterLayout()
 {
-    using Float = juce::AudioParameterFloat;
-    using Int = juce::AudioParameterInt;
-    using Bool = juce::AudioParameterBool;
+    // A value that is not a finite number (a host's NaN, a typed "nan") never reaches a parameter.
+    using Float = vl::pluginCore::FiniteValueParameter<juce::AudioParameterFloat>;
+    using Int = vl::pluginCore::FiniteValueParameter<juce::AudioParameterInt>;
+    using Bool = vl::pluginCore::FiniteValueParameter<juce::AudioParameterBool>;
     auto id = [] (const juce::String& parameterId) { return juce::ParameterID { parameterId, 1 }; };
 
     const auto oneDecimal = makeFloatAttributes (1);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows x64 VST3 and the Windows hosted tests (scripts/build-windows.sh) and runs the
 # tests under Wine, without a display: parameters, state, shifted partials, recovery from NaN
-# input, the application-data folders and a render compared with the Linux build's reference
+# input, the application-data folders, the update check over WinINet (its stop and deadline cases
+# that Wine's WinINet can end) and a render compared with the Linux build's reference
 # (written by the Linux hosted tests into build/test-artefacts; skipped with a message when absent).
 # The editor is not exercised here. Extra arguments go to the test executable.
 set -euo pipefail

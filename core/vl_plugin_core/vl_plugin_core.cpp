@@ -28,6 +28,7 @@
 #include "gui/LookAndFeel.cpp"
 
 #include "platform/ForegroundProcess.cpp"
+#include "platform/HttpGetRequest.cpp"
 
 #include "updates/VersionInfo.cpp"
 #include "updates/UpdateChecker.cpp"

@@ -36,6 +36,7 @@
 #include "platform/PlatformFiles.h"
 #include "processor/PluginIdentity.h"
 #include "processor/ParamSpecialTextHelper.h"
+#include "processor/FiniteValueParameter.h"
 #include "state/StoredXml.h"
 #include "settings/SettingsStore.h"
 #include "localisation/TranslationTables.h"
@@ -67,6 +68,7 @@
 #include "gui/DefaultLookAndFeelHolder.h"
 
 #include "platform/ForegroundProcess.h"
+#include "platform/HttpGetRequest.h"
 
 #include "updates/VersionInfo.h"
 #include "updates/UpdateChecker.h"

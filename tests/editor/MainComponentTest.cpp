@@ -117,6 +117,82 @@ TEST_F (MainComponentTest, ControlsCarryTheirNamesPropertiesAndTooltips)
     EXPECT_EQ (p.dryToggle->getButton().getButtonText(), "Dry");
 }
 
+TEST_F (MainComponentTest, EveryControlShowsItsOwnTooltip)
+{
+    auto& p = *panel;
+
+    struct Case
+    {
+        const char* control;
+        juce::TooltipClient* client;
+        const char* tooltip;
+    };
+
+    const Case controls[] = {
+        { "preDelayFreeSlider", p.preDelayFreeSlider.slider.get(), "Pre-delay" },
+        { "preDelayNoteSlider", p.preDelayNoteSlider.slider.get(), "Pre-delay" },
+        { "feedbackSlider", p.feedbackSlider.slider.get(), "Adjusts the feedback gain" },
+        { "shift1Slider", p.shift1Slider.slider.get(), "Adjusts the pitch shift amount - **drag** verticaly or **click** for a menu" },
+        { "shift2Slider", p.shift2Slider.slider.get(), "Adjusts the pitch shift amount - **drag** verticaly or **click** for a menu" },
+        { "shift3Slider", p.shift3Slider.slider.get(), "Adjusts the freq shift amount - **drag** verticaly or **click** to edit the value" },
+        { "sizeSlider", p.sizeSlider.slider.get(), "Perceived size of the reverberation space" },
+        { "diffusionSlider", p.diffusionSlider.slider.get(), "Granular/diffused aspect of the reverberation" },
+        { "widthSlider", p.widthSlider.slider.get(), "Stereo Width" },
+        { "modSlider", p.modSlider.slider.get(), "Modulation" },
+        { "lowCutSlider", p.lowCutSlider.slider.get(), "Filter out the low frequencies" },
+        { "highCutSlider", p.highCutSlider.slider.get(), "Filter out the high frequencies" },
+        { "drySlider", p.drySlider.slider.get(), "Amount of dry signal in the output mix" },
+        { "wetSlider", p.wetSlider.slider.get(), "Amount of wet signal in the output mix" },
+        { "shift1LevelSlider", p.shift1LevelSlider.slider.get(), "Output level of the pitch shifter" },
+        { "shift2LevelSlider", p.shift2LevelSlider.slider.get(), "Output level of the pitch shifter" },
+        { "shift3LevelSlider", p.shift3LevelSlider.slider.get(), "Output level of the freq shifter" },
+        { "dryWetLockButton", p.dryWetLockButton.get(), "Click to lock and unlock the dry and wet faders" },
+    };
+
+    // Every tooltip but the pre-delay faders' is shown through the installed translation; the
+    // English one maps the texts to themselves, or, like "Stereo Width", to the key that differs
+    // only in case ("Stereo width").
+    for (const auto& c : controls)
+    {
+        const auto translated = juce::String (c.tooltip) != "Pre-delay";
+        EXPECT_EQ (c.client->getTooltip(), translated ? juce::translate (c.tooltip) : juce::String (c.tooltip)) << c.control;
+    }
+
+    EXPECT_EQ (p.widthSlider.slider->getTooltip(), "Stereo width");
+
+    // The switches tell what a click will do, so their tooltips follow their state.
+    struct SwitchCase
+    {
+        const char* control;
+        const juce::String& parameterID;
+        const vl::pluginCore::PluginToggleControl& toggle;
+        const char* tooltipWhileOff;
+        const char* tooltipWhileOn;
+    };
+
+    const SwitchCase switches[] = {
+        { "dryToggle", ParameterIDs::dryEnabled, *p.dryToggle, "Enable or disable the dry signal", "Enable or disable the dry signal" },
+        { "wetToggle", ParameterIDs::wetEnabled, *p.wetToggle, "Enable or disable the wet signal", "Enable or disable the wet signal" },
+        { "syncToggle", ParameterIDs::predelaySyncOption, *p.syncToggle, "Synced Time", "Free Time" },
+        { "freezeToggle", ParameterIDs::freeze, *p.freezeToggle, "Freeze !", "Unfreeze" },
+        { "reverseToggles[0]", ParameterIDs::pitchShift1Reverse, *p.reverseToggles[0], "Reverse Disabled", "Reverse Enabled" },
+        { "reverseToggles[1]", ParameterIDs::pitchShift2Reverse, *p.reverseToggles[1], "Reverse Disabled", "Reverse Enabled" },
+        { "reverseToggles[2]", ParameterIDs::freqShiftReverse, *p.reverseToggles[2], "Reverse Disabled", "Reverse Enabled" },
+    };
+
+    for (const auto& c : switches)
+    {
+        SCOPED_TRACE (c.control);
+
+        for (const auto on : { false, true })
+        {
+            setParameter (c.parameterID, on ? 1.0f : 0.0f);
+            ASSERT_TRUE (novu::test::runMessageLoopUntil ([&c, on] { return c.toggle.getButton().getToggleState() == on; }));
+            EXPECT_EQ (c.toggle.getButton().getTooltip(), juce::translate (on ? c.tooltipWhileOn : c.tooltipWhileOff));
+        }
+    }
+}
+
 TEST_F (MainComponentTest, FreshInstanceRefresh)
 {
     EXPECT_TRUE (panel->isRefreshPending());

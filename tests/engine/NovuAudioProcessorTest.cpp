@@ -204,12 +204,14 @@ float plainValue (NovuAudioProcessor& processor, const juce::String& id)
 {
     auto* parameter = processor.parameters.getParameter (id);
 
-    if (auto* number = dynamic_cast<juce::AudioParameterFloat*> (parameter))
-        return number->get();
-    if (auto* choice = dynamic_cast<juce::AudioParameterInt*> (parameter))
-        return (float) choice->get();
-    if (auto* toggle = dynamic_cast<juce::AudioParameterBool*> (parameter))
-        return toggle->get() ? 1.0f : 0.0f;
+    using vl::pluginCore::FiniteValueParameter;
+
+    if (auto* number = dynamic_cast<FiniteValueParameter<juce::AudioParameterFloat>*> (parameter))
+        return number->getGuardedParameter().get();
+    if (auto* choice = dynamic_cast<FiniteValueParameter<juce::AudioParameterInt>*> (parameter))
+        return (float) choice->getGuardedParameter().get();
+    if (auto* toggle = dynamic_cast<FiniteValueParameter<juce::AudioParameterBool>*> (parameter))
+        return toggle->getGuardedParameter().get() ? 1.0f : 0.0f;
 
     ADD_FAILURE() << "no parameter " << id;
     return 0.0f;

@@ -86,11 +86,13 @@ TEST_F (ParameterFixture, TextsTurnIntoValues)
     const Case cases[] = {
         { ParameterIDs::dry, "-inf", -60.0f },
         { ParameterIDs::dry, "-6.0 dB", -6.0f },
-        { ParameterIDs::wet, "loud", 0.0f },       // no leading number
-        { ParameterIDs::wet, "nan", 0.0f },        // never a NaN value
+        { ParameterIDs::wet, "loud", 0.0f }, // no leading number
+        { ParameterIDs::wet, "nan", -6.0f }, // no finite number: the value stays
+        { ParameterIDs::wet, "inf", -6.0f },
         { ParameterIDs::feedback, "250", 100.0f }, // limited to the range
         { ParameterIDs::freqShiftFreq, "-40 Hz", -40.0f },
-        { ParameterIDs::freqShiftFreq, "nan", 0.0f },
+        { ParameterIDs::freqShiftFreq, "inf", 0.0f },
+        { ParameterIDs::lowCut, "-inf", 10.0f },
         { ParameterIDs::predelaySyncOption, "Synced", 1.0f },
         { ParameterIDs::predelaySyncOption, "synced", 0.0f }, // exact match only
         { ParameterIDs::predelaySyncOption, "Free", 0.0f },
@@ -183,8 +185,10 @@ TEST (Parameters, NamesRangesDefaultsAndLabelsOfTheParameterTable)
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FALSE (p->isMetaParameter());
 
-        EXPECT_EQ (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr, c.kind == Switch);
-        EXPECT_EQ (dynamic_cast<juce::AudioParameterInt*> (p) != nullptr, c.kind == Steps);
+        using vl::pluginCore::FiniteValueParameter;
+        EXPECT_EQ (dynamic_cast<FiniteValueParameter<juce::AudioParameterBool>*> (p) != nullptr, c.kind == Switch);
+        EXPECT_EQ (dynamic_cast<FiniteValueParameter<juce::AudioParameterInt>*> (p) != nullptr, c.kind == Steps);
+        EXPECT_EQ (dynamic_cast<FiniteValueParameter<juce::AudioParameterFloat>*> (p) != nullptr, c.kind == Continuous);
 
         if (c.kind == Continuous)
         {

@@ -1,7 +1,14 @@
 #include "LoopbackHttpServer.h"
 
-#include <sys/socket.h>
-#include <cerrno>
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <winsock2.h>
+#else
+ #include <sys/socket.h>
+ #include <cerrno>
+#endif
 
 namespace novu::test
 {
@@ -10,11 +17,36 @@ namespace
 constexpr int pollMs = 20;
 constexpr int maxRequestHeadBytes = 64 * 1024;
 constexpr int maxRequestWaitMs = 5000;
-constexpr int maxTrickleMs = 60000;
 constexpr int maxBodyTrickleMs = 600000;
 constexpr int trickleStepMs = 100;
 constexpr int maxSendWaitMs = 10000;
 constexpr int hugeChunkBytes = 64 * 1024;
+constexpr int trickleHeaderBytes = 120;
+
+/** Sends without blocking and without a signal when the client has gone: a client that hangs
+    up or stops reading ends the reply instead of the test run. Bytes taken, 0 when the socket
+    takes none now, -1 when the connection is gone. */
+long long sendSome (juce::StreamingSocket& connection, const char* data, size_t numBytes)
+{
+#if JUCE_WINDOWS
+    const auto socket = (SOCKET) connection.getRawSocketHandle();
+    u_long nonBlocking = 1;
+    ioctlsocket (socket, (long) FIONBIO, &nonBlocking);
+    const auto sent = ::send (socket, data, (int) juce::jmin (numBytes, (size_t) hugeChunkBytes), 0);
+
+    if (sent == SOCKET_ERROR)
+        return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+
+    return sent;
+#else
+    const auto sent = ::send (connection.getRawSocketHandle(), data, numBytes, MSG_NOSIGNAL | MSG_DONTWAIT);
+
+    if (sent < 0)
+        return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
+
+    return sent;
+#endif
+}
 } // namespace
 
 LoopbackHttpServer::LoopbackHttpServer (Reply replyToGive)
@@ -93,8 +125,6 @@ bool LoopbackHttpServer::readRequestHead (juce::StreamingSocket& connection, juc
 
 bool LoopbackHttpServer::writeBytes (juce::StreamingSocket& connection, const char* data, size_t numBytes)
 {
-    // Non-blocking sends without SIGPIPE: a client that hangs up or stops reading ends the
-    // reply instead of the test run.
     for (int waited = 0; numBytes > 0;)
     {
         if (threadShouldExit() || waited >= maxSendWaitMs)
@@ -111,18 +141,14 @@ bool LoopbackHttpServer::writeBytes (juce::StreamingSocket& connection, const ch
             continue;
         }
 
-        const auto sent = ::send (connection.getRawSocketHandle(), data, numBytes, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const auto sent = sendSome (connection, data, numBytes);
 
         if (sent < 0)
-        {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                continue;
-
             return false;
-        }
 
         data += sent;
         numBytes -= (size_t) sent;
+        bytesSent += sent;
     }
 
     return true;
@@ -143,13 +169,27 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
 
     // "GET /path HTTP/1.1"
     const auto requestLine = head.upToFirstOccurrenceOf ("\r\n", false, false);
+    int redirectNumber = 0;
     {
         const juce::ScopedLock sl (lock);
         requestedPaths.add (requestLine.fromFirstOccurrenceOf (" ", false, false)
                                 .upToLastOccurrenceOf (" ", false, false));
+
+        if (redirectsGiven < reply.redirects)
+            redirectNumber = ++redirectsGiven;
+    }
+
+    if (redirectNumber > 0)
+    {
+        redirect (connection, redirectNumber);
+        return;
     }
 
     const auto statusLine = "HTTP/1.1 " + juce::String (reply.statusCode) + " " + getStatusText (reply.statusCode) + "\r\n";
+    const auto headersOfAnEndlessBody = statusLine
+                                      + "Content-Type: text/plain\r\n"
+                                      + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
+                                      + "Connection: close\r\n\r\n";
 
     switch (reply.behaviour)
     {
@@ -166,40 +206,39 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
 
         case Behaviour::trickle:
         {
-            // Fast enough that a client's low-speed guard never gives up, but never done:
-            // only the client hanging up (or the test ending) stops it.
-            if (! writeText (connection, statusLine))
-                return;
+            // Fast enough that a client's low-speed guard never gives up, but never done.
+            if (writeText (connection, statusLine))
+                trickle (connection, "X-Padding: " + juce::String::repeatedString ("x", trickleHeaderBytes) + "\r\n",
+                         trickleStepMs);
 
-            const auto padding = juce::String::repeatedString ("x", 120);
-
-            for (int waited = 0; waited < maxTrickleMs && ! threadShouldExit(); waited += trickleStepMs)
-            {
-                if (! writeText (connection, "X-Padding: " + padding + "\r\n"))
-                    return;
-
-                wait (trickleStepMs);
-            }
-            break;
+            return;
         }
+
+        case Behaviour::silent:
+            waitForHangUp (connection, maxBodyTrickleMs);
+            return;
 
         case Behaviour::trickleBody:
         {
-            if (! writeText (connection, statusLine
-                                             + "Content-Type: text/plain\r\n"
-                                             + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
-                                             + "Connection: close\r\n\r\n"))
-                return;
+            if (writeText (connection, headersOfAnEndlessBody))
+                trickle (connection, juce::String::repeatedString ("y", 120), trickleStepMs);
 
-            // Goes on until the client hangs up or the test ends (within a bound that no test reaches).
-            for (int waited = 0; waited < maxBodyTrickleMs && ! threadShouldExit(); waited += trickleStepMs)
+            return;
+        }
+
+        case Behaviour::burstThenTrickle:
+        {
+            // What a loaded server or a slow link does: a quick start, then a crawl that still
+            // keeps above any low-speed limit.
+            const std::vector<char> burst ((size_t) burstBytes, 'b');
+
+            if (writeText (connection, headersOfAnEndlessBody) && writeBytes (connection, burst.data(), burst.size()))
             {
-                if (! writeText (connection, juce::String::repeatedString ("y", 120)))
-                    return;
-
-                wait (trickleStepMs);
+                constexpr int piecesPerSecond = 1000 / trickleStepMs;
+                trickle (connection, juce::String::repeatedString ("t", trickleBytesPerSecond / piecesPerSecond), trickleStepMs);
             }
-            break;
+
+            return;
         }
 
         case Behaviour::truncated:
@@ -214,10 +253,7 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
 
         case Behaviour::huge:
         {
-            if (! writeText (connection, statusLine
-                                             + "Content-Type: text/plain\r\n"
-                                             + "Content-Length: " + juce::String (hugeBodyBytes) + "\r\n"
-                                             + "Connection: close\r\n\r\n"))
+            if (! writeText (connection, headersOfAnEndlessBody))
                 return;
 
             const std::vector<char> chunk (hugeChunkBytes, 'a');
@@ -230,19 +266,48 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
     }
 
     // Let the client read everything before the socket goes away.
-    for (int waited = 0; waited < maxRequestWaitMs && ! threadShouldExit(); waited += pollMs)
+    waitForHangUp (connection, maxRequestWaitMs);
+}
+
+void LoopbackHttpServer::redirect (juce::StreamingSocket& connection, int redirectNumber)
+{
+    const auto location = reply.redirectLocation.isNotEmpty() ? reply.redirectLocation
+                                                              : "/updates/redirected" + juce::String (redirectNumber);
+
+    if (writeText (connection, "HTTP/1.1 302 Found\r\n"
+                               "Location: "
+                                   + location + "\r\n"
+                                                "Content-Length: 0\r\n"
+                                                "Connection: close\r\n\r\n"))
+        waitForHangUp (connection, maxRequestWaitMs);
+}
+
+void LoopbackHttpServer::trickle (juce::StreamingSocket& connection, const juce::String& piece, int intervalMs)
+{
+    for (int waited = 0; waited < maxBodyTrickleMs && ! threadShouldExit(); waited += intervalMs)
+    {
+        if (! writeText (connection, piece))
+            return;
+
+        wait (intervalMs);
+    }
+}
+
+void LoopbackHttpServer::waitForHangUp (juce::StreamingSocket& connection, int maxWaitMs)
+{
+    for (int waited = 0; waited < maxWaitMs && ! threadShouldExit(); waited += pollMs)
     {
         const auto ready = connection.waitUntilReady (true, pollMs);
 
         if (ready < 0)
-            break;
+            return;
 
         if (ready > 0)
         {
             char buffer[256];
 
             if (connection.read (buffer, (int) sizeof (buffer), false) <= 0)
-                break;
+                return;
         }
     }
 }

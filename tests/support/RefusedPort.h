@@ -19,7 +19,7 @@ public:
     int getPort() const noexcept { return port; }
 
 private:
-    int socketHandle = -1;
+    long long socketHandle = -1;
     int port = 0;
 };
 } // namespace novu::test

@@ -10,3 +10,4 @@
 #endif
 #include <windows.h>
 #include <shlobj.h>
+#include <wininet.h>

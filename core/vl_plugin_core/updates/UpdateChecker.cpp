@@ -9,13 +9,13 @@ UpdateChecker::UpdateChecker (const juce::String& currentVersionText)
     : juce::Thread (threadName),
       currentVersion (parseVersion (currentVersionText))
 {
-    juce::Thread::addListener (&connectCanceller);
+    juce::Thread::addListener (&requestCanceller);
 }
 
 UpdateChecker::~UpdateChecker()
 {
     stopThread (stopTimeoutMs);
-    juce::Thread::removeListener (&connectCanceller);
+    juce::Thread::removeListener (&requestCanceller);
     cancelPendingUpdate();
 }
 
@@ -114,100 +114,45 @@ void UpdateChecker::fetchChangeLog()
 
 bool UpdateChecker::fetchResource (const juce::String& resourceName, juce::String& replyText)
 {
-    if (threadShouldExit())
-        return false;
+    platform::HttpGetRequest request;
 
-    // Only the web: a base address of another scheme (a local file, say) is not an update server.
-    const auto scheme = baseUrl.getScheme();
-
-    if (! (scheme.equalsIgnoreCase ("http") || scheme.equalsIgnoreCase ("https")))
-        return false;
-
-    juce::WebInputStream stream (baseUrl.getChildURL (resourceName), false);
-    stream.withConnectionTimeout (connectionTimeoutMs);
-    stream.withNumRedirectsToFollow (maxRedirects);
-
-    if (! connect (stream))
-        return false;
-
-    // An error page (a proxy's, say) is not the server's answer; only a success status counts.
-    const auto status = stream.getStatusCode();
-
-    if (status < 200 || status >= 300)
-        return false;
-
-    return readReply (stream, replyText);
-}
-
-bool UpdateChecker::connect (juce::WebInputStream& stream)
-{
     {
-        const juce::ScopedLock sl (connectCanceller.lock);
+        const juce::ScopedLock sl (requestCanceller.lock);
 
         if (threadShouldExit())
             return false;
 
-        connectCanceller.connectingStream = &stream;
+        requestCanceller.runningRequest = &request;
     }
 
-    const auto connected = stream.connect (nullptr);
+    platform::HttpGetRequest::Options options;
+    options.connectionTimeoutMs = connectionTimeoutMs;
+    options.totalTimeoutMs = requestTimeoutMs;
+    options.maxRedirects = maxRedirects;
+    options.maxReplyBytes = maxReplyBytes;
 
-    // From here on only this thread touches the stream: the framework's stream reads its
-    // connection handle without a lock once connected, so a cancel from another thread would race.
+    // Only the web: a base address of another scheme (a local file, say) is not an update server.
+    const auto reply = request.perform (baseUrl.getChildURL (resourceName), options);
+
     {
-        const juce::ScopedLock sl (connectCanceller.lock);
-        connectCanceller.connectingStream = nullptr;
+        const juce::ScopedLock sl (requestCanceller.lock);
+        requestCanceller.runningRequest = nullptr;
     }
 
-    return connected && ! threadShouldExit();
-}
-
-bool UpdateChecker::readReply (juce::WebInputStream& stream, juce::String& replyText)
-{
-    // A read returns only when it is full or the reply has ended, so reads start small: a stop or
-    // the deadline is then seen soon even when a server trickles. While reads fill at once, they
-    // grow, so that a large reply is not copied around in tiny pieces.
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + replyTimeoutMs;
-    juce::HeapBlock<char> buffer (maxReadChunkBytes);
-    auto chunkBytes = minReadChunkBytes;
-    juce::MemoryBlock body;
-
-    for (;;)
-    {
-        const auto readStart = juce::Time::getMillisecondCounterHiRes();
-
-        if (threadShouldExit() || readStart > deadline)
-            return false;
-
-        const auto numRead = stream.read (buffer.get(), chunkBytes);
-
-        if (numRead <= 0)
-            break;
-
-        body.append (buffer.get(), (size_t) numRead);
-
-        if (body.getSize() > maxReplyBytes)
-            return false;
-
-        if (numRead == chunkBytes && juce::Time::getMillisecondCounterHiRes() - readStart < quickReadMs)
-            chunkBytes = juce::jmin (chunkBytes * 2, maxReadChunkBytes);
-    }
-
-    // A reply cut short (the connection dropped before the announced length) is not the answer.
-    if (stream.isError())
+    // An error page (a proxy's, say) is not the server's answer; only a success status counts.
+    if (threadShouldExit() || reply.outcome != platform::HttpGetRequest::Outcome::complete
+        || reply.statusCode < 200 || reply.statusCode >= 300)
         return false;
 
-    replyText = juce::String::createStringFromData (body.getData(), (int) body.getSize());
+    replyText = juce::String::createStringFromData (reply.body.getData(), (int) reply.body.getSize());
     return true;
 }
 
-void UpdateChecker::ConnectCanceller::exitSignalSent()
+void UpdateChecker::RequestCanceller::exitSignalSent()
 {
     const juce::ScopedLock sl (lock);
 
-    // While the stream connects, the framework checks its handle under its own lock at every
-    // step, so cancelling from the stopping thread is safe here and ends the wait at once.
-    if (connectingStream != nullptr)
-        connectingStream->cancel();
+    if (runningRequest != nullptr)
+        runningRequest->cancel();
 }
 } // namespace vl::pluginCore

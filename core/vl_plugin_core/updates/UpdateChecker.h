@@ -6,7 +6,9 @@ namespace vl::pluginCore
     change log, and reports the answer to its listeners on the message thread.
 
     The owner sets baseUrl and changeLogMode while the thread is not running, then starts it;
-    each run makes one request and ends by itself. */
+    each run makes one request and ends by itself, within requestTimeoutMs whatever the server
+    does. A stop ends the request at once in any phase (platform::HttpGetRequest), so stopping the
+    thread never has to wait for the server and nothing is reported afterwards. */
 class UpdateChecker : public juce::Thread,
                       public juce::AsyncUpdater
 {
@@ -33,11 +35,8 @@ public:
     /** Replies are a few lines of text; anything longer than this is not a reply of the server. */
     static constexpr size_t maxReplyBytes = 1 << 20;
 
-    /** The longest a reply's body may take to arrive once the server has answered. */
-    static constexpr int replyTimeoutMs = 10000;
-    static constexpr int minReadChunkBytes = 256;
-    static constexpr int maxReadChunkBytes = 64 * 1024;
-    static constexpr double quickReadMs = 50.0;
+    /** The longest a whole request may take, connecting included, whatever the server does. */
+    static constexpr int requestTimeoutMs = 10000;
 
     /** Compares the server's version with the processor's (which is not kept). */
     explicit UpdateChecker (PluginProcessor&);
@@ -81,20 +80,14 @@ private:
     /** GETs a resource below baseUrl; false when nothing usable came back or a stop was asked. */
     bool fetchResource (const juce::String& resourceName, juce::String& replyText);
 
-    /** Waits for the server's first answer; a stop cancels the wait at once. */
-    bool connect (juce::WebInputStream&);
-
-    /** Reads a connected reply's body in small pieces, so that a stop ends it promptly. */
-    bool readReply (juce::WebInputStream&, juce::String& replyText);
-
-    /** Cancels the stream of a request that is still waiting for the server's answer when the
-        thread is asked to stop. Nothing else touches the stream from another thread. */
-    struct ConnectCanceller : public juce::Thread::Listener
+    /** Ends the running request when the thread is asked to stop, whatever phase it is in. The
+        request is registered under the lock for as long as it is performed. */
+    struct RequestCanceller : public juce::Thread::Listener
     {
         void exitSignalSent() override;
 
         juce::CriticalSection lock;
-        juce::WebInputStream* connectingStream = nullptr;
+        platform::HttpGetRequest* runningRequest = nullptr;
     };
 
     juce::ListenerList<Listener> listeners;
@@ -103,7 +96,7 @@ private:
     bool newVersionAvailable = false;
     juce::int64 releaseDate = 0;
     juce::String changeLog;
-    ConnectCanceller connectCanceller;
+    RequestCanceller requestCanceller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateChecker)
 };

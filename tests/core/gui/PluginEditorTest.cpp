@@ -582,3 +582,125 @@ TEST_F (EditorFixture, PopupMenusStayOpenWhileTheOwnApplicationStaysInFront)
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_TRUE (menu.waitUntilClosed());
 }
+
+namespace
+{
+/** The settings file as release 1.0.4 writes it (tests/fixtures), put where a fresh store reads it. */
+void installSettingsFileOfThisRelease()
+{
+    const auto fixture = juce::File (NOVU_TEST_FIXTURES_DIR).getChildFile ("novu-1.0.4.settings");
+    const auto target = SettingsStore::getSettingsFile();
+    ASSERT_TRUE (fixture.existsAsFile());
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    ASSERT_TRUE (fixture.copyFileTo (target));
+}
+
+void runCheckerToTheEnd (PluginEditor& editor)
+{
+    auto& checker = editor.getUpdateChecker();
+    ASSERT_TRUE (checker.waitForThreadToExit (120000)); // a safety net: the request ends in seconds
+    checker.handleUpdateNowIfNeeded();
+}
+} // namespace
+
+TEST (PluginEditorSettingsFile, AStoredFileGivesAFreshEditorItsSizeAndItsUpdateSwitch)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    installSettingsFileOfThisRelease();
+    ASSERT_FALSE (::testing::Test::HasFatalFailure());
+
+    LoopbackHttpServer server ([] { LoopbackHttpServer::Reply r; r.body = "winVersion:9.0.0;winReleaseDate:5"; return r; }());
+    auto processor = std::make_unique<UpdatingProcessor>(); // the first share of the store reads the file
+    processor->updateUrl = server.getUrl();
+    juce::SharedResourcePointer<SettingsStore> settings;
+    ASSERT_EQ (settings.getReferenceCount(), 2) << "another test left a settings store behind";
+
+    // What the file holds, under the names users' files have.
+    const auto& stored = settings->settingsTree;
+    EXPECT_EQ (stored.getNumProperties(), 5);
+    EXPECT_EQ (stored["defaultWidth"].toString(), "1380");
+    EXPECT_EQ (stored["defaultHeight"].toString(), "600");
+    EXPECT_EQ (stored["checkForUpdates"].toString(), "0");
+    EXPECT_EQ (stored["lastVersionCheck"].toString(), "1679875200000");
+    EXPECT_EQ (stored["lastChangeLogTime"].toString(), "1679270400000");
+
+    TestEditor editor (*processor, largeDisplay);
+    editor.initialise();
+
+    EXPECT_EQ (editor.getWidth(), 1380);
+    EXPECT_EQ (editor.getHeight(), 600);
+
+    // The last check lies years back, but the file switches the checks off.
+    EXPECT_FALSE (editor.getUpdateChecker().isThreadRunning());
+    EXPECT_TRUE (server.getRequestedPaths().isEmpty());
+}
+
+TEST (PluginEditorSettingsFile, AFreshEditorWritesBackUnderTheNamesOfTheStoredFile)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    installSettingsFileOfThisRelease();
+    ASSERT_FALSE (::testing::Test::HasFatalFailure());
+
+    const auto now = juce::Time::currentTimeMillis();
+    juce::Rectangle<int> resizedTo;
+    LoopbackHttpServer server ([now] {
+        LoopbackHttpServer::Reply r;
+        r.body = "winVersion:9.0.0;winReleaseDate:" + juce::String (now - 3 * dayMs);
+        return r;
+    }());
+
+    {
+        auto processor = std::make_unique<UpdatingProcessor>();
+        processor->updateUrl = server.getUrl();
+        juce::SharedResourcePointer<SettingsStore> settings;
+        ASSERT_EQ (settings.getReferenceCount(), 2) << "another test left a settings store behind";
+        settings->settingsTree.setProperty ("checkForUpdates", "1", nullptr);
+
+        // The stored last check lies years back: a check is due, finds a release of three days
+        // ago, and the change log, last shown years back too, follows.
+        TestEditor editor (*processor, largeDisplay);
+        editor.initialise();
+        runCheckerToTheEnd (editor);
+        runCheckerToTheEnd (editor);
+
+        EXPECT_EQ (server.getRequestedPaths(), juce::StringArray ({ "/updates/lastVersion.php", "/updates/changeLogWin.php" }));
+        EXPECT_GE (settings->settingsTree["lastVersionCheck"].toString().getLargeIntValue(), now);
+        EXPECT_GE (settings->settingsTree["lastChangeLogTime"].toString().getLargeIntValue(), now);
+
+        // The user drags the corner: the size the editor reaches replaces the stored one.
+        editor.getChangeLogComponent().setVisible (false);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        editor.setTopLeftPosition (0, 0);
+        auto* peer = editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        auto time = juce::Time::currentTimeMillis();
+        const auto send = [&] (juce::Point<float> position, juce::ModifierKeys buttons) {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
+        };
+
+        const auto corner = editor.getCornerResizer().getBounds().getCentre().toFloat();
+        send (corner, {});
+        ASSERT_TRUE (editor.getCornerResizer().isMouseOverOrDragging());
+        send (corner, novu::test::leftButton);
+        send (corner - juce::Point<float> (230.0f, 100.0f), novu::test::leftButton);
+        send (corner - juce::Point<float> (230.0f, 100.0f), {});
+
+        ASSERT_LT (editor.getWidth(), 1380);
+        EXPECT_EQ (settings->settingsTree["defaultWidth"].toString(), juce::String (editor.getWidth()));
+        EXPECT_EQ (settings->settingsTree["defaultHeight"].toString(), juce::String (editor.getHeight()));
+        resizedTo = editor.getBounds();
+        editor.removeFromDesktop();
+    }
+
+    // The last share wrote the file, under the same names.
+    juce::SharedResourcePointer<SettingsStore> reread;
+    EXPECT_EQ (reread->settingsTree.getNumProperties(), 5);
+    EXPECT_EQ (reread->settingsTree["defaultWidth"].toString(), juce::String (resizedTo.getWidth()));
+    EXPECT_EQ (reread->settingsTree["defaultHeight"].toString(), juce::String (resizedTo.getHeight()));
+    EXPECT_EQ (reread->settingsTree["checkForUpdates"].toString(), "1");
+    EXPECT_GE (reread->settingsTree["lastVersionCheck"].toString().getLargeIntValue(), now);
+    EXPECT_GE (reread->settingsTree["lastChangeLogTime"].toString().getLargeIntValue(), now);
+}

@@ -3,6 +3,12 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "support/RefusedPort.h"
+#include "support/RunningUnderWine.h"
+#include "support/UnansweredPort.h"
+
+#include <functional>
+#include <iostream>
+#include <optional>
 
 using vl::pluginCore::UpdateChecker;
 using novu::test::LoopbackHttpServer;
@@ -43,32 +49,89 @@ void runToCompletion (UpdateChecker& checker)
     checker.handleUpdateNowIfNeeded();
 }
 
-/** A change-log request to a server that never finishes its reply. */
-struct HangingRequest
+/** The longest a stop may take, whatever the request is doing. */
+constexpr double stopBoundMs = 1000.0;
+
+/** A server that holds a request in one of its phases for as long as the test lives. */
+struct HeldRequestServer
 {
-    explicit HangingRequest (LoopbackHttpServer::Behaviour behaviour)
-        : server ([behaviour] { LoopbackHttpServer::Reply r; r.behaviour = behaviour; return r; }())
+    explicit HeldRequestServer (std::optional<LoopbackHttpServer::Behaviour> behaviour)
     {
-        checker.baseUrl = juce::URL (server.getUrl());
-        checker.addListener (&listener);
-        checker.changeLogMode = true;
+        if (behaviour.has_value())
+        {
+            LoopbackHttpServer::Reply reply;
+            reply.behaviour = *behaviour;
+            server = std::make_unique<LoopbackHttpServer> (reply);
+        }
+        else
+        {
+            unanswered = std::make_unique<novu::test::UnansweredPort>();
+        }
     }
 
-    void startAndWaitUntilTheServerHasIt()
+    juce::String getUrl() const
     {
-        ASSERT_TRUE (checker.startThread());
-
-        for (int waited = 0; waited < hangCeilingMs && server.getRequestedPaths().isEmpty(); waited += 10)
-            juce::Thread::sleep (10);
-
-        ASSERT_EQ (server.getRequestedPaths().size(), 1);
+        return server != nullptr ? server->getUrl()
+                                 : "http://127.0.0.1:" + juce::String (unanswered->getPort()) + "/updates";
     }
 
-    // Destroyed in reverse order: the checker's thread ends before the server goes.
-    LoopbackHttpServer server;
-    RecordingListener listener;
-    UpdateChecker checker { "1.0.4" };
+    bool isReady() const { return server != nullptr ? server->isListening() : unanswered->getPort() != 0; }
+
+    std::unique_ptr<LoopbackHttpServer> server;
+    std::unique_ptr<novu::test::UnansweredPort> unanswered;
 };
+
+/** A phase of a request: the server that holds the request there, and how the test sees that
+    the request has got there. */
+struct RequestPhase
+{
+    const char* name;
+    std::optional<LoopbackHttpServer::Behaviour> behaviour; ///< none: a connection that never opens
+    std::function<bool (const HeldRequestServer&)> reached;
+
+    /** Wine's WinINet (8.0) keeps a blocked call going after another thread closes its handle
+        (the call holds the handle's object), where Windows' own ends it. Under Wine a stop
+        therefore ends only the phases in which the reply's reads return now and then; and the
+        request's deadline ends those and a silent server (the wait's own time-out), but not a
+        connection that never opens or headers that keep trickling in. */
+    bool stopEndsItUnderWine;
+    bool endsByItselfUnderWine;
+};
+
+void PrintTo (const RequestPhase& phase, std::ostream* stream)
+{
+    *stream << phase.name;
+}
+
+bool hasSent (const HeldRequestServer& held, juce::int64 numBytes)
+{
+    return held.server->getBytesSent() >= numBytes;
+}
+
+const RequestPhase requestPhases[] = {
+    // No server can be seen here: the connection is being opened while the stop comes.
+    { "Connecting", std::nullopt, [] (const HeldRequestServer&) { juce::Thread::sleep (300); return true; }, false, false },
+    { "TrickledHeaders", LoopbackHttpServer::Behaviour::trickle, [] (const auto& held) { return hasSent (held, 600); }, false, false },
+    { "SilenceAfterConnecting", LoopbackHttpServer::Behaviour::silent,
+      [] (const auto& held) { return held.server->getRequestedPaths().size() == 1; }, false, true },
+    { "FastBurstThenTrickle", LoopbackHttpServer::Behaviour::burstThenTrickle,
+      [] (const auto& held) { return hasSent (held, LoopbackHttpServer::burstBytes + 1000); }, true, true },
+    { "ReplyThatNeverEnds", LoopbackHttpServer::Behaviour::trickleBody, [] (const auto& held) { return hasSent (held, 1000); },
+      true, true },
+};
+
+bool waitFor (const std::function<bool()>& condition)
+{
+    for (int waited = 0; waited < hangCeilingMs; waited += 5)
+    {
+        if (condition())
+            return true;
+
+        juce::Thread::sleep (5);
+    }
+
+    return false;
+}
 
 LoopbackHttpServer::Reply answer (const juce::String& body, int status = 200)
 {
@@ -280,37 +343,133 @@ TEST (UpdateChecker, StopDuringStartWaitMakesNoRequestAndCallsNoListener)
     EXPECT_TRUE (server.getRequestedPaths().isEmpty());
 }
 
-TEST (UpdateChecker, StopEndsARequestThatNeverFinishesAndReportsNothing)
+class UpdateCheckerStop : public ::testing::TestWithParam<RequestPhase>
 {
+};
+
+TEST_P (UpdateCheckerStop, EndsTheRequestWithinOneSecondAndReportsNothing)
+{
+    const auto& phase = GetParam();
+
+    if (novu::test::isRunningUnderWine() && ! phase.stopEndsItUnderWine)
+        GTEST_SKIP() << "Wine's WinINet does not end a blocked call whose handle another thread closes";
+
+    HeldRequestServer held (phase.behaviour);
+    ASSERT_TRUE (held.isReady());
+
+    RecordingListener listener;
+    UpdateChecker checker ("1.0.4");
+    checker.baseUrl = juce::URL (held.getUrl());
+    checker.addListener (&listener);
+    checker.changeLogMode = true; // no start-up wait: the request goes out at once
+
+    ASSERT_TRUE (checker.startThread());
+    ASSERT_TRUE (waitFor ([&] { return phase.reached (held); }));
+    ASSERT_TRUE (checker.isThreadRunning()) << "the request ended before the stop";
+
+    const auto stopStart = juce::Time::getMillisecondCounterHiRes();
+    const auto stopped = checker.stopThread (hangCeilingMs);
+    const auto stopMs = juce::Time::getMillisecondCounterHiRes() - stopStart;
+
+    ASSERT_TRUE (stopped);
+    EXPECT_LT (stopMs, stopBoundMs);
+    std::cout << "[          ] the stop took " << juce::roundToInt (stopMs) << " ms" << std::endl;
+
+    checker.handleUpdateNowIfNeeded();
+    EXPECT_EQ (listener.changeLogs, 0);
+    EXPECT_EQ (checker.getChangeLog(), juce::String());
+    checker.removeListener (&listener);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryPhase, UpdateCheckerStop, ::testing::ValuesIn (requestPhases),
+                          [] (const auto& phaseInfo) { return std::string (phaseInfo.param.name); });
+
+TEST (UpdateChecker, RequestThatNeverEndsIsGivenUpByItselfInEveryPhase)
+{
+    // Nobody stops them: the checker's own deadline ends each request, connecting included, long
+    // before the server would. They run side by side, so the test waits for one deadline.
+    struct Run
+    {
+        explicit Run (const RequestPhase& phaseToRun) : phase (phaseToRun), held (phase.behaviour)
+        {
+            checker.baseUrl = juce::URL (held.getUrl());
+            checker.addListener (&listener);
+            checker.changeLogMode = true;
+        }
+
+        ~Run() { checker.removeListener (&listener); }
+
+        const RequestPhase& phase;
+        HeldRequestServer held;
+        RecordingListener listener;
+        UpdateChecker checker { "1.0.4" };
+    };
+
+    std::vector<std::unique_ptr<Run>> runs;
+
+    for (const auto& phase : requestPhases)
+    {
+        if (novu::test::isRunningUnderWine() && ! phase.endsByItselfUnderWine)
+        {
+            std::cout << "[          ] " << phase.name << " left out: WinINet under Wine does not end that phase by itself" << std::endl;
+            continue;
+        }
+
+        runs.push_back (std::make_unique<Run> (phase));
+        ASSERT_TRUE (runs.back()->held.isReady());
+        ASSERT_TRUE (runs.back()->checker.startThread());
+    }
+
+    for (auto& run : runs)
+    {
+        SCOPED_TRACE (run->phase.name);
+
+        if (! run->checker.waitForThreadToExit (hangCeilingMs))
+        {
+            ADD_FAILURE() << "the request did not end by itself";
+            continue;
+        }
+
+        run->checker.handleUpdateNowIfNeeded();
+        EXPECT_EQ (run->listener.changeLogs, 1);
+        EXPECT_EQ (run->listener.changeLog, juce::String());
+    }
+}
+
+TEST (UpdateChecker, RedirectsToTheWebAreFollowedUpToFive)
+{
+    LoopbackHttpServer elsewhere (answer ("winVersion:1.0.5;winReleaseDate:77"));
+
     struct Case
     {
-        const char* server;
-        LoopbackHttpServer::Behaviour behaviour;
+        const char* description;
+        int redirects;
+        juce::String location;
+        bool reachesTheAnswer;
     } cases[] = {
-        { "keeps the request open for a minute", LoopbackHttpServer::Behaviour::trickle },
-        { "sends the reply's body a few bytes at a time, for as long as it lives", LoopbackHttpServer::Behaviour::trickleBody },
+        { "five redirects on the same server", 5, {}, true },
+        { "a sixth is one too many", 6, {}, false },
+        { "to another server", 1, elsewhere.getUrl() + "/lastVersion.php", true },
+        { "to a local file", 1, "file:///etc/hostname", false },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.server);
-        HangingRequest request (c.behaviour);
-        request.startAndWaitUntilTheServerHasIt();
+        SCOPED_TRACE (c.description);
+        auto reply = answer ("winVersion:1.0.5;winReleaseDate:77");
+        reply.redirects = c.redirects;
+        reply.redirectLocation = c.location;
+        LoopbackHttpServer server (reply);
 
-        // The stop must not wait for the server.
-        EXPECT_TRUE (request.checker.stopThread (hangCeilingMs));
-        request.checker.handleUpdateNowIfNeeded();
-        EXPECT_EQ (request.listener.changeLogs, 0);
-        EXPECT_EQ (request.checker.getChangeLog(), juce::String());
+        UpdateChecker checker ("1.0.4");
+        checker.baseUrl = juce::URL (server.getUrl());
+        RecordingListener listener;
+        checker.addListener (&listener);
+        runToCompletion (checker);
+
+        EXPECT_EQ (listener.versionChecks, 1);
+        EXPECT_EQ (listener.newVersionAvailable, c.reachesTheAnswer);
+        EXPECT_EQ (listener.releaseDate, c.reachesTheAnswer ? 77 : 0);
+        checker.removeListener (&listener);
     }
-}
-
-TEST (UpdateChecker, ReplyThatNeverEndsIsGivenUpByItself)
-{
-    // Nobody stops it: the checker's own deadline ends the request, long before the server would.
-    HangingRequest request (LoopbackHttpServer::Behaviour::trickleBody);
-    runToCompletion (request.checker);
-
-    EXPECT_EQ (request.listener.changeLogs, 1);
-    EXPECT_EQ (request.listener.changeLog, juce::String());
 }

@@ -1,8 +1,11 @@
 #include "DiffusionTank.h"
 #include "support/SignalMeasures.h"
+#include "support/Spectrum.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iostream>
 #include <numeric>
 
 namespace diffusionTankTest
@@ -360,6 +363,52 @@ TEST (DiffusionTank, CutsAtOrAboveHalfTheRateStayStable)
             EXPECT_LE (peakMagnitude (out, 4 * second), peakMagnitude (out, 0, second) * 1.01f)
                 << c.sampleRate << " Hz, cut " << c.highCut << ", feedback " << feedback;
         }
+}
+
+TEST (DiffusionTank, CutCornersLieWhereTheControlsSetThem)
+{
+    // The long path's cuts are second-order Butterworth sections (Q 1/sqrt 2) designed by the
+    // bilinear transform with the corner prewarped: 3.01 dB down at the corner, and elsewhere
+    // 1 / sqrt (1 + (tan (pi f / rate) / tan (pi fc / rate))^4) for the low-pass, the ratio
+    // inverted for the high-pass. Without feedback and at full diffusion the tank gives the long
+    // path alone, whose all-pass stages pass a steady sine at unit gain (at 44.1 kHz their delays
+    // are whole samples), so steady sines through the tank measure the two cuts.
+    constexpr double rate = 44100.0;
+    constexpr double lowCut = 300.0, highCut = 3000.0;
+    constexpr auto settleSamples = (size_t) (4 * rate); // the all-pass stages' start has died away by then
+    constexpr int analysisOrder = 15;
+
+    const auto butterworthDb = [] (double f, double corner, bool lowPass) {
+        const auto ratio = std::tan (juce::MathConstants<double>::pi * f / rate) / std::tan (juce::MathConstants<double>::pi * corner / rate);
+        return -10.0 * std::log10 (1.0 + std::pow (lowPass ? ratio : 1.0 / ratio, 4.0));
+    };
+
+    Settings s;
+    s.lowCut = (float) lowCut;
+    s.highCut = (float) highCut;
+
+    for (const auto f : { lowCut / 4, lowCut / 2, lowCut, lowCut * 2, 1000.0, highCut / 2, highCut, highCut * 2, highCut * 4 })
+    {
+        auto tank = makeTank (rate, s);
+        const auto numSamples = settleSamples + ((size_t) 1 << analysisOrder);
+        Stereo x { std::vector<float> (numSamples), std::vector<float> (numSamples) };
+
+        for (size_t n = 0; n < numSamples; ++n)
+            x.left[n] = x.right[n] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * f * (double) n / rate);
+
+        const auto inputDb = Spectrum::ofEnd (x.left, analysisOrder, rate).levelDb (f);
+        const auto y = render (*tank, x);
+        const auto expectedDb = butterworthDb (f, lowCut, false) + butterworthDb (f, highCut, true);
+
+        for (const auto* channel : { &y.left, &y.right })
+        {
+            const auto gainDb = Spectrum::ofEnd (*channel, analysisOrder, rate).levelDb (f) - inputDb;
+            EXPECT_NEAR (gainDb, expectedDb, 0.1) << f << " Hz, " << (channel == &y.left ? "left" : "right");
+
+            if (channel == &y.left && (f == lowCut || f == highCut))
+                std::cout << "tank at its " << (f == lowCut ? "low" : "high") << " cut corner (" << f << " Hz): " << gainDb << " dB\n";
+        }
+    }
 }
 
 TEST (DiffusionTank, NonFiniteInputIsTakenAsSilence)

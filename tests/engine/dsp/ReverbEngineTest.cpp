@@ -230,6 +230,94 @@ TEST (ReverbEngine, BranchTanksDriftApartForTheSameInput)
         EXPECT_EQ (outputs[0][k], outputs[1][k]) << "branch " << k;
 }
 
+TEST (ReverbEngine, BranchTanksDriftAtANewPaceEveryFiveHundredSeconds)
+{
+    // The branch tanks' delays drift along random walks at 0.002 Hz: each delay glides in a
+    // straight line to a new random point every 500 s. Heard through a tank, an echo then arrives
+    // earlier at one steady pace for 500 s, then at another. Impulses every few seconds time the
+    // echo of the long path (plain delays at zero diffusion, drifting far at a large depth; the
+    // rate does not depend on either), and the times show where the pace changes.
+    constexpr double rate = 16000.0;
+    constexpr double probeSeconds = 5.0;
+    constexpr double spanSeconds = 1160.0;
+    constexpr double expectedSegmentSeconds = 500.0; // 1 / 0.002 Hz
+    constexpr double departureSamples = 1.0;         // far above the timing's own spread
+
+    ReverbEngine engine;
+    auto& tank = engine.getBranch (ReverbEngine::pitchBranch1).tank;
+    tank.diffusion.setTargetValue (0.0f);
+    tank.modDepth.setTargetValue (0.5f);
+    engine.prepare (rate, blockSize);
+
+    // The long path arrives between a quarter and the whole of its undrifted delay (the short
+    // path's ringing dies long before); its echo is negative (three sign flips).
+    const auto probeLength = (size_t) (probeSeconds * rate);
+    const auto earliest = (size_t) (rate * 0.1), latest = (size_t) (rate * 0.6);
+    std::vector<double> times, arrivals;
+    std::vector<float> response (probeLength);
+
+    for (double t = 0.0; t < spanSeconds; t += probeSeconds)
+    {
+        for (size_t n = 0; n < probeLength; ++n)
+        {
+            auto left = n == 0 ? 1.0f : 0.0f, right = 0.0f;
+            tank.processSample (left, right);
+            response[n] = -left;
+        }
+
+        auto peak = earliest;
+        for (auto n = earliest; n < latest; ++n)
+            if (response[n] > response[peak])
+                peak = n;
+
+        // The centre of the echo, which the delays' interpolation spreads over a few samples.
+        double weighted = 0.0, total = 0.0;
+        for (auto n = peak - 8; n <= peak + 8; ++n)
+        {
+            const auto v = juce::jmax (0.0f, response[n]);
+            weighted += (double) n * v;
+            total += v;
+        }
+
+        times.push_back (t);
+        arrivals.push_back (weighted / total);
+    }
+
+    // Where the arrival leaves the straight line that its first 100 s of a segment follow.
+    const auto nextChange = [&] (double segmentStart) {
+        double st = 0, sa = 0, stt = 0, sta = 0, count = 0;
+
+        for (size_t k = 0; k < times.size(); ++k)
+            if (times[k] >= segmentStart + probeSeconds && times[k] < segmentStart + 100.0)
+            {
+                st += times[k];
+                sa += arrivals[k];
+                stt += times[k] * times[k];
+                sta += times[k] * arrivals[k];
+                ++count;
+            }
+
+        const auto slope = (count * sta - st * sa) / (count * stt - st * st);
+        const auto offset = (sa - slope * st) / count;
+
+        for (size_t k = 0; k < times.size(); ++k)
+            if (times[k] >= segmentStart + 100.0 && std::abs (arrivals[k] - (offset + slope * times[k])) > departureSamples)
+                return times[k];
+
+        return spanSeconds;
+    };
+
+    const auto firstChange = nextChange (0.0);
+    const auto secondChange = nextChange (firstChange);
+    std::cout << "branch tank echo: the drift changes pace after " << firstChange << " s and again after "
+              << secondChange - firstChange << " s (probes every " << probeSeconds << " s)\n";
+
+    // The change shows at the first probe after it.
+    EXPECT_GE (firstChange, expectedSegmentSeconds);
+    EXPECT_LE (firstChange, expectedSegmentSeconds + 2 * probeSeconds);
+    EXPECT_NEAR (secondChange - firstChange, expectedSegmentSeconds, 2 * probeSeconds);
+}
+
 TEST (ReverbEngine, PreDelayLinesKeepRecordingWhileFrozen)
 {
     // An impulse enters while frozen, behind half a second of pre-delay. Thawed before it comes
