@@ -2,6 +2,7 @@
  #include "WindowsHeaders.h"
 #else
  #include <cerrno>
+ #include <cstdio>
  #include <cstdlib>
  #include <cstring>
  #include <fcntl.h>
@@ -153,6 +154,15 @@ juce::Result readRegularFile (const juce::File& file, size_t maxBytes, juce::Mem
     }
 }
 
+juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& destination)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the destination exists.
+    if (! MoveFileExW (source.getFullPathName().toWideCharPointer(), destination.getFullPathName().toWideCharPointer(), 0))
+        return lastErrorResult();
+
+    return juce::Result::ok();
+}
+
 juce::String getCanonicalPath (const juce::File& file)
 {
     if (file.getFullPathName().isEmpty())
@@ -275,6 +285,31 @@ juce::Result readRegularFile (const juce::File& file, size_t maxBytes, juce::Mem
 
         destination.append (chunk.get(), (size_t) numRead);
     }
+}
+
+juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& destination)
+{
+    const auto from = source.getFullPathName().toRawUTF8();
+    const auto to = destination.getFullPathName().toRawUTF8();
+
+    if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return juce::Result::ok();
+
+    // File systems without the flag: a hard link cannot replace anything either.
+    if (errno != EINVAL && errno != ENOSYS)
+        return errnoResult();
+
+    if (::link (from, to) != 0)
+        return errnoResult();
+
+    if (::unlink (from) != 0)
+    {
+        const auto failure = errnoResult();
+        ::unlink (to);
+        return failure;
+    }
+
+    return juce::Result::ok();
 }
 
 juce::String getCanonicalPath (const juce::File& file)

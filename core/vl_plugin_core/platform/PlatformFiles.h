@@ -24,6 +24,10 @@ bool isRegularFile (const juce::File&);
     bytes come, whatever size the file reports. */
 juce::Result readRegularFile (const juce::File&, size_t maxBytes, juce::MemoryBlock& destination);
 
+/** Renames a file or folder to `destination`, which must not exist: an existing one is never
+    replaced, even by another process that creates it meanwhile. */
+juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& destination);
+
 /** The real path of an existing file or folder: links followed, "." and ".." resolved. Two paths
     name the same folder when their canonical paths are equal. Empty when the path cannot be
     resolved (missing, or no access). */
