@@ -175,3 +175,25 @@ TEST (SavedData, APresetOfVersion104LoadsEveryValue)
 
     expectEverySavedIdWrittenBack (*processor);
 }
+
+TEST (SavedData, APresetOfVersion104SavedAgainInUtf16LoadsEveryValue)
+{
+    for (const auto* name : { "novu-1.0.4-utf16le.vlpreset", "novu-1.0.4-utf16be.vlpreset" })
+    {
+        novu::test::ScopedDataRoot dataRoot;
+        const auto processor = makeNovu();
+        auto& presets = processor->presetsManager;
+
+        const auto preset = presets.folders.userFolder.getChildFile ("Warm Hall.vlpreset");
+        ASSERT_TRUE (preset.getParentDirectory().createDirectory());
+        ASSERT_TRUE (fixture (name).copyFileTo (preset));
+
+        EXPECT_TRUE (presets.loadPreset (preset)) << name;
+
+        for (const auto& saved : savedValues)
+            EXPECT_NEAR (plainValue (*processor, saved.id), saved.inPreset, 1.0e-3f) << name << " " << saved.id;
+
+        EXPECT_EQ (processor->editorWidth, 1155) << name;
+        EXPECT_EQ (presets.getCurrentPreset(), preset) << name;
+    }
+}

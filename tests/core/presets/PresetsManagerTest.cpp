@@ -1,6 +1,7 @@
 // Loading and saving presets, the dirty flag, the save dialogue's folder memory and bad presets.
 
 #include "support/CoreTestProcessor.h"
+#include "support/DamagedDocuments.h"
 #include "support/ParameterStateProcessor.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SpecialFiles.h"
@@ -279,6 +280,28 @@ TEST_F (PresetsFixture, BadPresetsChangeNothing)
     presets.saveCurrentPreset();
     EXPECT_TRUE (current.loadFileAsString().contains ("\"70"));
     EXPECT_TRUE (folder.getChildFile ("Bad another product.vlpreset").loadFileAsString().startsWith ("<Other>"));
+}
+
+TEST_F (PresetsFixture, DamagedDocumentsLoadNothing)
+{
+    const auto current = makePreset (presets.folders.userFolder.getChildFile ("Current.vlpreset"), 64.0f);
+    presets.loadPreset (current);
+    processor->setPlain ("size", 70.0f);
+    consumeReset();
+
+    for (const auto& document : novu::test::damagedDocuments())
+    {
+        const auto file = presets.folders.userFolder.getChildFile (document.name + ".vlpreset");
+        ASSERT_TRUE (file.replaceWithText (document.text, false, false, nullptr));
+        log.clear();
+
+        EXPECT_FALSE (presets.loadPreset (file)) << document.name;
+
+        EXPECT_TRUE (log.isEmpty()) << document.name;
+        EXPECT_EQ (presets.getCurrentPreset(), current) << document.name;
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f) << document.name;
+        EXPECT_FALSE (consumeReset()) << document.name;
+    }
 }
 
 TEST_F (PresetsFixture, APresetWithTextBeyondAsciiInUtf8Loads)

@@ -2,6 +2,7 @@
 // reference in both its forms, and bad input of every kind.
 
 #include "support/CoreTestProcessor.h"
+#include "support/DamagedDocuments.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -408,6 +409,23 @@ TEST (HostState, BadBlobsChangeNothing)
     processor->setStateInformation (nullptr, 100);
     processor->setStateInformation (good.getData(), -1);
     EXPECT_TRUE (Snapshot (*processor) == before);
+}
+
+TEST (HostState, DamagedDocumentsChangeNothing)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    processor->setPlain ("size", 42.0f);
+    processor->lockedParameterIds = { "wet" };
+    consumeReset (*processor);
+    const Snapshot before (*processor);
+
+    for (const auto& document : novu::test::damagedDocuments())
+    {
+        restore (*processor, novu::test::hostStateOf (document.text));
+        EXPECT_TRUE (Snapshot (*processor) == before) << document.name;
+        EXPECT_FALSE (consumeReset (*processor)) << document.name;
+    }
 }
 
 TEST (HostState, AStateCanNeverPointSaveOutsideThePresetFolders)
