@@ -30,8 +30,85 @@ juce::File SettingsStore::getSettingsFile()
         .getChildFile (options.applicationName + "." + options.filenameSuffix);
 }
 
-SettingsStore::SettingsStore()
-    : juce::PropertiesFile (getSettingsFile(), getFileOptions())
+namespace
+{
+// A settings file holds a few short values; anything larger is not one of ours.
+constexpr size_t largestSettingsFileSize = 1 << 20;
+constexpr int mostDamagedFilesKept = 100;
+
+/** True when the file is a regular file that reads as a properties file in XML whose stored
+    settings text, if any, reads as sound XML too: what the framework's properties file and the
+    store can read without harm. */
+bool isSoundSettingsFile (const juce::File& file, const juce::Identifier& settingsId)
+{
+    juce::MemoryBlock bytes;
+
+    if (platform::readRegularFile (file, largestSettingsFileSize, bytes).failed())
+        return false;
+
+    const auto xml = parseStoredXml (bytes.getData(), bytes.getSize());
+
+    if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
+        return false;
+
+    // Read the stored value the way the properties file does.
+    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+    {
+        if (value->getStringAttribute ("name") != settingsId.toString())
+            continue;
+
+        const auto* first = value->getFirstChildElement();
+        const auto text = first != nullptr ? first->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                           : value->getStringAttribute ("val");
+
+        if (text.isNotEmpty() && parseStoredXml (text) == nullptr)
+            return false;
+    }
+
+    return true;
+}
+
+/** Moves the damaged file to the first free name beside it; false when no name could be used. */
+bool setAside (const juce::File& file)
+{
+    for (int i = 1; i <= mostDamagedFilesKept; ++i)
+    {
+        auto name = file.getFileName() + SettingsStore::damagedFileSuffix;
+
+        if (i > 1)
+            name << "-" << i;
+
+        if (platform::moveWithoutReplacing (file, file.getSiblingFile (name)).wasOk())
+            return true;
+
+        // Another process may have set it aside first.
+        if (! file.exists())
+            return true;
+    }
+
+    return false;
+}
+} // namespace
+
+SettingsStore::FileToRead SettingsStore::checkSettingsFile()
+{
+    const auto file = getSettingsFile();
+    auto options = getFileOptions();
+
+    if (! file.exists() || isSoundSettingsFile (file, settingsId) || setAside (file))
+        return { file, options };
+
+    // A damaged file that cannot be moved stays as it is: read nothing from it and never write
+    // over it, so that this lifetime runs on defaults and the file keeps what it holds.
+    DBG ("The settings file is damaged and could not be set aside: " << file.getFullPathName());
+    options.doNotSave = true;
+    return { juce::File(), options };
+}
+
+SettingsStore::SettingsStore() : SettingsStore (checkSettingsFile()) {}
+
+SettingsStore::SettingsStore (const FileToRead& toRead)
+    : juce::PropertiesFile (toRead.file, toRead.options)
 {
     if (auto xml = parseStoredXml (getValue (settingsId.toString())))
         settingsTree = treeFromStoredXml (*xml);

@@ -6,6 +6,11 @@ namespace vl::pluginCore
 /** The per-user settings of every plug-in instance in the process, kept in one properties file
     whose single property "settings" holds the XML text of `settingsTree`.
 
+    The framework's properties file parses the whole file as it is made, and its parser is not
+    made for damaged input; so the file is checked first, and one that is not a sound properties
+    file is set aside under a name of its own (Novu.settings.damaged) for the user to recover
+    what they can, and the store starts from defaults.
+
     Processors and editors each hold a juce::SharedResourcePointer<SettingsStore>: the first share
     reads the file, the last one writes it, and only when a setting changed meanwhile. Values that
     instances write in between stay in memory, so the file is touched at most once per lifetime.
@@ -22,6 +27,10 @@ public:
     static juce::File getSettingsFile();
     static juce::PropertiesFile::Options getFileOptions();
 
+    /** The name the settings file gets when it is set aside, the first that is free of
+        "Novu.settings.damaged", "Novu.settings.damaged-2" and so on. */
+    static constexpr const char* damagedFileSuffix = ".damaged";
+
     static const juce::Identifier settingsId;
     static const juce::Identifier checkForUpdatesId;
     static const juce::Identifier lastVersionCheckId;
@@ -32,6 +41,15 @@ public:
     juce::ValueTree settingsTree { settingsId };
 
 private:
+    struct FileToRead
+    {
+        juce::File file;
+        juce::PropertiesFile::Options options;
+    };
+
+    explicit SettingsStore (const FileToRead&);
+    static FileToRead checkSettingsFile();
+
     juce::ValueTree treeAsRead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsStore)

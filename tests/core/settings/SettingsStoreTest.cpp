@@ -1,6 +1,8 @@
 // The process-wide settings store: one file, read by the first share, written by the last.
 
+#include "support/DamagedDocuments.h"
 #include "support/ScopedDataRoot.h"
+#include "support/SpecialFiles.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
@@ -152,4 +154,126 @@ TEST (SettingsStore, AFileThatIsNotAPropertiesFileGivesAnEmptyTree)
 
     SettingsShare share;
     EXPECT_EQ (share->settingsTree.getNumProperties(), 0);
+}
+
+namespace
+{
+/** A sound properties file whose stored settings text is `settingsText`. */
+juce::String propertiesFileStoring (const juce::String& settingsText)
+{
+    juce::XmlElement properties ("PROPERTIES");
+    auto* value = properties.createNewChildElement ("VALUE");
+    value->setAttribute ("name", "settings");
+    value->setAttribute ("val", settingsText);
+    return properties.toString();
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+} // namespace
+
+TEST (SettingsStore, ADamagedFileIsSetAsideAndTheStoreStartsFromDefaults)
+{
+    struct Case
+    {
+        juce::String name;
+        juce::MemoryBlock bytes;
+    };
+
+    std::vector<Case> cases;
+
+    for (const auto& document : novu::test::damagedDocuments())
+    {
+        // The damage in the file itself, and in the settings text it stores.
+        const auto outer = document.text.replace ("Novu", "PROPERTIES");
+        cases.push_back ({ "outer " + document.name, juce::MemoryBlock (outer.toRawUTF8(), outer.getNumBytesAsUTF8()) });
+        const auto inner = propertiesFileStoring (document.text.replace ("Novu", "settings"));
+        cases.push_back ({ "inner " + document.name, juce::MemoryBlock (inner.toRawUTF8(), inner.getNumBytesAsUTF8()) });
+    }
+
+    // The framework also reads a binary form, starting with "PROP" and a count of values.
+    const unsigned char binaryProperties[] = { 'P', 'R', 'O', 'P', 0xff, 0xff, 0xff, 0x7f, 1, 0, 0, 0, 'a' };
+    cases.push_back ({ "binary properties claiming two billion values", juce::MemoryBlock (binaryProperties, sizeof (binaryProperties)) });
+
+    for (const auto& c : cases)
+    {
+        novu::test::ScopedDataRoot dataRoot;
+        const auto settingsFile = SettingsStore::getSettingsFile();
+        const auto setAside = settingsFile.getSiblingFile ("Novu.settings.damaged");
+        ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settingsFile.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        {
+            SettingsShare share;
+            EXPECT_TRUE (share->settingsTree.isValid()) << c.name;
+            EXPECT_EQ (share->settingsTree.getNumProperties(), 0) << c.name;
+            EXPECT_FALSE (settingsFile.exists()) << c.name;
+            EXPECT_EQ (bytesOf (setAside), c.bytes) << c.name;
+            share->settingsTree.setProperty (SettingsStore::checkForUpdatesId, "0", nullptr);
+        }
+
+        // The next save writes a sound file that the next store reads.
+        SettingsShare share;
+        EXPECT_EQ (share->settingsTree[SettingsStore::checkForUpdatesId].toString(), "0") << c.name;
+        EXPECT_EQ (bytesOf (setAside), c.bytes) << c.name;
+    }
+}
+
+TEST (SettingsStore, DamagedFilesSetAsideEarlierAreKept)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto settingsFile = SettingsStore::getSettingsFile();
+    ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+
+    const juce::StringArray damaged { "<PROPERTIES>first", "<PROPERTIES>second", "<PROPERTIES>third" };
+
+    for (const auto& text : damaged)
+    {
+        ASSERT_TRUE (settingsFile.replaceWithText (text));
+        SettingsShare share;
+        EXPECT_EQ (share->settingsTree.getNumProperties(), 0) << text;
+    }
+
+    EXPECT_EQ (settingsFile.getSiblingFile ("Novu.settings.damaged").loadFileAsString(), damaged[0]);
+    EXPECT_EQ (settingsFile.getSiblingFile ("Novu.settings.damaged-2").loadFileAsString(), damaged[1]);
+    EXPECT_EQ (settingsFile.getSiblingFile ("Novu.settings.damaged-3").loadFileAsString(), damaged[2]);
+}
+
+TEST (SettingsStore, ASettingsPathThatIsNoFileIsSetAsideWithoutWaiting)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto settingsFile = SettingsStore::getSettingsFile();
+    ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (novu::test::makeFifo (settingsFile));
+
+    // Opening a FIFO to read it waits for a writer that never comes.
+    EXPECT_TRUE (novu::test::finishesWithoutAWriter (settingsFile, [] {
+        SettingsShare share;
+        EXPECT_EQ (share->settingsTree.getNumProperties(), 0);
+    }));
+
+    EXPECT_FALSE (settingsFile.exists());
+    EXPECT_TRUE (settingsFile.getSiblingFile ("Novu.settings.damaged").exists());
+}
+
+TEST (SettingsStore, AFileOfVersion104IsReadAsItIs)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto settingsFile = SettingsStore::getSettingsFile();
+    ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (juce::File (NOVU_TEST_FIXTURES_DIR).getChildFile ("novu-1.0.4.settings").copyFileTo (settingsFile));
+    const auto before = bytesOf (settingsFile);
+
+    {
+        SettingsShare share;
+        EXPECT_EQ (share->settingsTree[SettingsStore::checkForUpdatesId].toString(), "0");
+        EXPECT_EQ (share->settingsTree["defaultWidth"].toString(), "1380");
+    }
+
+    EXPECT_EQ (bytesOf (settingsFile), before);
+    EXPECT_FALSE (settingsFile.getSiblingFile ("Novu.settings.damaged").exists());
 }
