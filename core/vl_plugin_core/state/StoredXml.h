@@ -6,17 +6,20 @@ namespace vl::pluginCore
 /** Reading XML that comes from outside the running plug-in: host states, preset files and the
     settings file, any of which may be damaged or hostile.
 
-    The framework's parser and tree conversion expect sound input: they report invalid UTF-8, a
-    tag or attribute name that XML does not allow and text between the elements of a tree as
-    programming errors. Such a document is damaged, so these functions refuse it (or leave out its
-    text) before it reaches them.
+    The framework's parser is made for sound input: entities that refer to themselves, deep
+    nesting and a few kinds of markup crash it, hang it or make it assert. These functions never
+    hand outside text to it. They read XML strictly, without recursion, and refuse the whole
+    document for anything the product never writes and whose reading is not plain: a document
+    type, an entity other than XML's five, a processing instruction inside the document element,
+    markup inside a tag, a name the framework's tokenizer would read differently, nesting beyond
+    a depth far above any state's.
 */
 
-/** The document element of the text, or null when the text holds a tag or attribute name that
-    XML does not allow, or does not parse. */
+/** The document element of the text, or null when the text is not such a document. */
 std::unique_ptr<juce::XmlElement> parseStoredXml (const juce::String& text);
 
-/** The same for a file's bytes, which must be UTF-8 (a byte-order mark is skipped). */
+/** The same for a file's bytes, read as the framework's file reader reads them: UTF-8 with or
+    without a byte-order mark, or UTF-16 with one. */
 std::unique_ptr<juce::XmlElement> parseStoredXml (const void* data, size_t numBytes);
 
 /** The XML of a host state in the framework's binary form (a marker, the text's length and the
@@ -24,7 +27,7 @@ std::unique_ptr<juce::XmlElement> parseStoredXml (const void* data, size_t numBy
 std::unique_ptr<juce::XmlElement> readHostStateXml (const void* data, int sizeInBytes);
 
 /** The element's tree, as juce::ValueTree::fromXml builds it, leaving out any text between
-    the elements, which a tree cannot hold. */
+    the elements, which a tree cannot hold; built without recursion. */
 juce::ValueTree treeFromStoredXml (const juce::XmlElement&);
 
 } // namespace vl::pluginCore
