@@ -1,6 +1,8 @@
 // A DAW saves the hosted plug-in's state with the project and restores it into a fresh instance.
 
+#include "support/DamagedDocuments.h"
 #include "support/HostedNovu.h"
+#include "support/HostedState.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +72,22 @@ TEST (HostedState, AForeignStateLeavesTheInstanceWorking)
     buffer.clear();
     juce::MidiBuffer midi;
     plugin->processBlock (buffer, midi);
+}
+
+TEST (HostedState, DamagedStatesLeaveTheInstanceAsItWas)
+{
+    using novu::test::HostedState;
+
+    auto plugin = novu::test::loadHostedNovu();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto before = HostedState::getProcessorState (*plugin);
+    const auto documents = novu::test::damagedDocuments();
+    ASSERT_GT (documents.size(), 1u);
+
+    for (const auto& document : documents)
+    {
+        HostedState::setProcessorState (*plugin, novu::test::hostStateOf (document.text));
+        EXPECT_EQ (HostedState::getProcessorState (*plugin), before) << document.name;
+    }
 }

@@ -1,12 +1,29 @@
 #include "DamagedDocuments.h"
 
+#if JUCE_WINDOWS
+ #include "windows/WindowsTestPaths.h"
+#endif
+
 namespace novu::test
 {
+namespace
+{
+juce::File damagedFixturesFolder()
+{
+#if JUCE_WINDOWS
+    return fromBuildMachinePath (NOVU_TEST_FIXTURES_DIR "/damaged");
+#else
+    return juce::File (NOVU_TEST_FIXTURES_DIR "/damaged");
+#endif
+}
+} // namespace
+
 std::vector<DamagedDocument> damagedDocuments()
 {
     std::vector<DamagedDocument> documents;
+    jassert (damagedFixturesFolder().isDirectory());
 
-    for (const auto& file : juce::File (NOVU_TEST_FIXTURES_DIR).getChildFile ("damaged").findChildFiles (juce::File::findFiles, false, "*.xml"))
+    for (const auto& file : damagedFixturesFolder().findChildFiles (juce::File::findFiles, false, "*.xml"))
         documents.push_back ({ file.getFileNameWithoutExtension(), file.loadFileAsString() });
 
     // On Windows the message thread's stack is 1 MB: ten thousand levels were enough to overflow it.
