@@ -170,7 +170,7 @@ private:
     /** After '&': one of XML's five entities or a character reference, appended to `text`. */
     bool readReference (juce::String& text)
     {
-        static constexpr std::pair<const char*, char> entities[] = {
+        static constexpr std::pair<const char*, juce::juce_wchar> entities[] = {
             { "amp;", '&' }, { "lt;", '<' }, { "gt;", '>' }, { "quot;", '"' }, { "apos;", '\'' }
         };
 
