@@ -2,7 +2,7 @@
 # Sets up a fresh Debian 12 machine, builds Novu with its tests and benchmark, and runs every test
 # (the DSP tests twice: with the vector lanes and with their scalar form); then builds the tests
 # again under AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer and runs them
-# there too.
+# there too; in the first of these it also fuzzes the three readers of stored data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -62,14 +62,73 @@ export NOVU_TEST_WORKLOAD=0.1
 # it much faster. (Clang's race-detector runtime is static and brings allocation functions of its
 # own, which clash with the tests' counting ones; GCC's is shared, so the race detector stays GCC's.)
 # This build also turns on the framework's assertions and leak detector (cmake/Assertions.cmake):
-# an assertion that fires fails the test that hit it.
-CC=clang CXX=clang++ sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests" -DNOVU_ASSERTIONS=ON
+# an assertion that fires fails the test that hit it. It is configured with the fuzz targets too
+# (tests/fuzz), which the fuzzing stage below builds and runs, so that the tests run the code the
+# fuzzers run.
+asan_arguments=(-DNOVU_ASSERTIONS=ON -DNOVU_FUZZ=ON)
+CC=clang CXX=clang++ sanitized_build build-asan address "NovuTests NovuHostTests NovuDspTests" "${asan_arguments[@]}"
 stage_done "ASan+UBSan build"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
     run_tests build-asan
 stage_done "ASan+UBSan tests"
+
+# Fuzzing: the three readers of data from outside (the host state, a preset file and the settings
+# file), each fed mutations of its committed corpus (tests/fuzz/corpus) for NOVU_FUZZ_SECONDS (0
+# leaves the stage out), in the build above. The targets run side by side, never more at once than
+# there are cores; each works on a copy of its corpus below the build folder, so new inputs never
+# touch the checkout. A crash, a hang (25 s), a leak or a framework assertion fails the stage and
+# names the input, saved beside the copy.
+fuzz_seconds="${NOVU_FUZZ_SECONDS:-90}"
+fuzz_folder="$PWD/build-asan/fuzz"
+fuzz_targets=(NovuFuzzHostState:host-state NovuFuzzPresetFile:preset-file NovuFuzzSettingsFile:settings-file)
+
+run_fuzzer() {
+    local target="$1" corpus="$2"
+    local work="$fuzz_folder/$corpus" status=0
+    rm -rf "$work"
+    mkdir -p "$work/corpus" "$work/artefacts" "$work/data"
+    cp tests/fuzz/corpus/"$corpus"/* "$work/corpus/"
+    NOVU_DATA_ROOT="$work/data" \
+    ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
+        "build-asan/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=25 -max_len=8192 \
+            -dict=tests/fuzz/stored-xml.dict -artifact_prefix="$work/artefacts/" "$work/corpus" \
+            >"$work/log.txt" 2>&1 || status=$?
+    echo "$status" >"$work/status"
+}
+
+fuzz_stored_data_readers() {
+    CC=clang CXX=clang++ sanitized_build build-asan address "${fuzz_targets[*]%%:*}" "${asan_arguments[@]}"
+
+    local at_once entry target work failed=0
+    at_once=$(( $(nproc) < ${#fuzz_targets[@]} ? $(nproc) : ${#fuzz_targets[@]} ))
+    for entry in "${fuzz_targets[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do
+            wait -n || true
+        done
+        run_fuzzer "${entry%%:*}" "${entry##*:}" &
+    done
+    wait
+
+    for entry in "${fuzz_targets[@]}"; do
+        target="${entry%%:*}" work="$fuzz_folder/${entry##*:}"
+        echo "$target: $(grep -E '^Done [0-9]+ runs' "$work/log.txt" || echo "no summary")"
+        if [ "$(cat "$work/status")" != 0 ]; then
+            failed=1
+            grep -E "ERROR: libFuzzer|SUMMARY|JUCE Assertion failure|Test unit written" "$work/log.txt" || tail -n 20 "$work/log.txt"
+            echo "$target failed (log: $work/log.txt); its input: $(ls -d "$work"/artefacts/* 2>/dev/null || echo none saved)"
+        fi
+    done
+    return "$failed"
+}
+
+if [ "$fuzz_seconds" -gt 0 ]; then
+    fuzz_stored_data_readers
+    stage_done "fuzzing"
+fi
 
 # The DSP classes' own tests run on one thread, so the race detector's build leaves them out; the
 # hosted tests drive the same code from the host's threads. So are the hosted measurements of the

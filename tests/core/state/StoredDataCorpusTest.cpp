@@ -1,0 +1,163 @@
+// Every input of the fuzz targets' committed corpora (tests/fuzz/corpus), replayed through the
+// readers the fuzzers drive (support/StoredDataPaths): none may crash, hang or fire an assertion,
+// and a damaged one changes nothing. A file whose name starts with "sound-" holds data the product
+// wrote or could have written and must be applied; every other file is damaged.
+
+#include "NovuAudioProcessor.h"
+#include "support/ScopedDataRoot.h"
+#include "support/StoredDataPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+using novu::test::StoredDataPaths;
+
+namespace storedDataCorpusTest
+{
+namespace
+{
+struct CorpusInput
+{
+    juce::String name; ///< the target's folder and the file's name
+    juce::MemoryBlock bytes;
+    bool sound;
+};
+
+std::vector<CorpusInput> readCorpus (const char* target)
+{
+    const auto folder = juce::File (NOVU_TEST_FIXTURES_DIR).getSiblingFile ("fuzz").getChildFile ("corpus").getChildFile (target);
+    auto files = folder.findChildFiles (juce::File::findFiles, false);
+    files.sort();
+
+    std::vector<CorpusInput> inputs;
+
+    for (const auto& file : files)
+    {
+        juce::MemoryBlock bytes; // loadFileAsData appends: a fresh block for every file
+        file.loadFileAsData (bytes);
+        inputs.push_back ({ juce::String (target) + "/" + file.getFileName(), std::move (bytes), file.getFileName().startsWith ("sound-") });
+    }
+
+    return inputs;
+}
+
+/** Names the input on stderr as its replay starts: a crash or a hang ends the test before a trace of
+    a failed expectation would be printed. */
+void announce (const CorpusInput& input)
+{
+    std::cerr << "replaying " << input.name << std::endl;
+}
+
+std::unique_ptr<NovuAudioProcessor> makeNovu()
+{
+    std::unique_ptr<juce::AudioProcessor> plugin (createPluginFilter());
+    return std::unique_ptr<NovuAudioProcessor> (dynamic_cast<NovuAudioProcessor*> (plugin.release()));
+}
+
+/** A processor that has been used: values away from their defaults and from every sound input's,
+    a locked parameter, a current preset that has been edited, a stored editor size. */
+std::unique_ptr<NovuAudioProcessor> makeUsedNovu()
+{
+    auto processor = makeNovu();
+
+    const std::pair<const char*, float> usedValues[] = { { "size", 0.123f }, { "wet", 0.456f }, { "mod", 0.789f } };
+
+    for (const auto& [id, value] : usedValues)
+        processor->parameters.getParameter (id)->setValueNotifyingHost (value);
+
+    processor->lockedParameterIds = { "dry" };
+    processor->editorWidth = 1001;
+    processor->editorHeight = 501;
+    processor->presetsManager.setCurrentPreset (processor->presetsManager.folders.userFolder.getChildFile ("Mine.vlpreset"));
+    processor->presetsManager.setDirty (true);
+    return processor;
+}
+
+/** Everything the processor would hand the host: parameter values, locks, editor size, the current
+    preset and its dirty flag. */
+juce::MemoryBlock stateOf (NovuAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+} // namespace
+
+TEST (StoredDataCorpus, EveryHostStateIsReadSafelyAndADamagedOneChangesNothing)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto inputs = readCorpus ("host-state");
+    ASSERT_FALSE (inputs.empty());
+
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        announce (input);
+        auto processor = makeUsedNovu();
+        const auto before = stateOf (*processor);
+
+        StoredDataPaths::restoreHostState (*processor, input.bytes.getData(), input.bytes.getSize());
+
+        if (input.sound)
+        {
+            EXPECT_NE (stateOf (*processor), before) << "not applied";
+        }
+        else
+        {
+            EXPECT_EQ (stateOf (*processor), before) << "a damaged state changed the processor";
+        }
+    }
+}
+
+TEST (StoredDataCorpus, EveryPresetFileIsReadSafelyAndADamagedOneChangesNothing)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto inputs = readCorpus ("preset-file");
+    ASSERT_FALSE (inputs.empty());
+
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        announce (input);
+        auto processor = makeUsedNovu();
+        const auto before = stateOf (*processor);
+
+        const auto loaded = StoredDataPaths::loadPresetFile (processor->presetsManager, input.bytes.getData(), input.bytes.getSize());
+
+        EXPECT_EQ (loaded, input.sound);
+
+        if (! input.sound)
+        {
+            EXPECT_EQ (stateOf (*processor), before) << "a damaged preset changed the processor";
+        }
+    }
+}
+
+TEST (StoredDataCorpus, EverySettingsFileIsReadSafelyAndADamagedOneLeavesTheDefaults)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto inputs = readCorpus ("settings-file");
+    ASSERT_FALSE (inputs.empty());
+
+    const juce::ValueTree defaults (vl::pluginCore::SettingsStore::settingsId);
+
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        announce (input);
+        const auto tree = StoredDataPaths::readSettingsFile (input.bytes.getData(), input.bytes.getSize());
+
+        if (input.sound)
+        {
+            EXPECT_GT (tree.getNumProperties(), 0) << "not read";
+        }
+        else
+        {
+            EXPECT_TRUE (tree.isEquivalentTo (defaults)) << "a damaged file gave " << tree.toXmlString();
+        }
+
+        EXPECT_EQ (vl::pluginCore::SettingsStore::getSettingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 0);
+    }
+}
+} // namespace storedDataCorpusTest

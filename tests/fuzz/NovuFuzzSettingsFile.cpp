@@ -1,0 +1,19 @@
+// Fuzzes the settings reader: every input is the content of the settings file, read by a settings
+// store made and destroyed for it, as when a host loads the first instance of the plug-in.
+
+#include "FuzzingSession.h"
+#include "support/StoredDataPaths.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // Made here, so it is destroyed at exit before the framework's leak counters that it started.
+    static novu::fuzz::FuzzingSession session;
+    juce::ignoreUnused (session);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    novu::test::StoredDataPaths::readSettingsFile (data, size);
+    return 0;
+}
