@@ -48,12 +48,20 @@ bool isSoundSettingsFile (const juce::File& file, const juce::Identifier& settin
 
     const auto xml = parseStoredXml (bytes.getData(), bytes.getSize());
 
-    if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
+    // Tag names only in the letter case the framework writes: its properties file compares them
+    // ignoring case but asserts that they match exactly.
+    if (xml == nullptr || xml->getTagName() != "PROPERTIES")
         return false;
 
     // Read the stored value the way the properties file does.
-    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+    for (auto* value : xml->getChildIterator())
     {
+        if (! value->getTagName().equalsIgnoreCase ("VALUE"))
+            continue;
+
+        if (value->getTagName() != "VALUE")
+            return false;
+
         if (value->getStringAttribute ("name") != settingsId.toString())
             continue;
 
@@ -61,7 +69,12 @@ bool isSoundSettingsFile (const juce::File& file, const juce::Identifier& settin
         const auto text = first != nullptr ? first->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
                                            : value->getStringAttribute ("val");
 
-        if (text.isNotEmpty() && parseStoredXml (text) == nullptr)
+        if (text.isEmpty())
+            continue;
+
+        const auto settings = parseStoredXml (text);
+
+        if (settings == nullptr || settings->getTagName() != settingsId.toString())
             return false;
     }
 
@@ -110,12 +123,8 @@ SettingsStore::SettingsStore() : SettingsStore (checkSettingsFile()) {}
 SettingsStore::SettingsStore (const FileToRead& toRead)
     : juce::PropertiesFile (toRead.file, toRead.options)
 {
-    if (auto xml = parseStoredXml (getValue (settingsId.toString())))
+    if (auto xml = parseStoredXml (getValue (settingsId.toString())); xml != nullptr && xml->getTagName() == settingsId.toString())
         settingsTree = treeFromStoredXml (*xml);
-
-    // A document that parses but does not describe a tree gives an invalid one; keep a usable tree.
-    if (! settingsTree.isValid())
-        settingsTree = juce::ValueTree (settingsId);
 
     treeAsRead = settingsTree.createCopy();
 }

@@ -195,6 +195,16 @@ TEST (SettingsStore, ADamagedFileIsSetAsideAndTheStoreStartsFromDefaults)
         cases.push_back ({ "inner " + document.name, juce::MemoryBlock (inner.toRawUTF8(), inner.getNumBytesAsUTF8()) });
     }
 
+    // The framework's properties file asserts on tags that match its own only when case is ignored.
+    const juce::String otherShapes[][2] = {
+        { "the file's tag in other letters", "<properties><VALUE name=\"settings\" val=\"&lt;settings/&gt;\"/></properties>" },
+        { "a value's tag in other letters", "<PROPERTIES><value name=\"settings\" val=\"&lt;settings/&gt;\"/></PROPERTIES>" },
+        { "settings text of another tag", propertiesFileStoring ("<other checkForUpdates=\"1\"/>") },
+    };
+
+    for (const auto& [name, text] : otherShapes)
+        cases.push_back ({ name, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()) });
+
     // The framework also reads a binary form, starting with "PROP" and a count of values.
     const unsigned char binaryProperties[] = { 'P', 'R', 'O', 'P', 0xff, 0xff, 0xff, 0x7f, 1, 0, 0, 0, 'a' };
     cases.push_back ({ "binary properties claiming two billion values", juce::MemoryBlock (binaryProperties, sizeof (binaryProperties)) });
