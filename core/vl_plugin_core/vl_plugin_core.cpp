@@ -12,6 +12,7 @@
 #include "presets/PresetsManager.cpp"
 #include "state/PresetReference.cpp"
 #include "state/LegacyPresetPath.cpp"
+#include "processor/NumberText.cpp"
 #include "processor/PluginProcessor.cpp"
 #include "gui/InputAndDisplayHelpers.cpp"
 

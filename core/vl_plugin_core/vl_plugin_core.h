@@ -35,6 +35,7 @@
 #include "platform/PlatformFolders.h"
 #include "platform/PlatformFiles.h"
 #include "processor/PluginIdentity.h"
+#include "processor/NumberText.h"
 #include "processor/ParamSpecialTextHelper.h"
 #include "processor/FiniteValueParameter.h"
 #include "state/StoredXml.h"

@@ -57,13 +57,15 @@ public:
         return inside().getText (std::isfinite (normalisedValue) ? normalisedValue : getValue(), maximumLength);
     }
 
-    /** A text that reads as no finite number ("nan", "inf", "1e39") gives the current value, unless
-        the parameter shows that text itself at an end of its range (a level's "-inf"). */
+    /** A text that reads as no finite number ("nan", "inf", "1e39", an exponent of many digits)
+        gives the current value, unless the parameter shows that text itself at an end of its
+        range (a level's "-inf"). */
     float getValueForText (const juce::String& text) const override
     {
         const auto trimmed = text.trim();
 
-        if (std::isfinite (trimmed.getFloatValue()) || trimmed == getText (0.0f, 0) || trimmed == getText (1.0f, 0))
+        if ((hasReadableExponent (trimmed) && std::isfinite (trimmed.getFloatValue())) || trimmed == getText (0.0f, 0)
+            || trimmed == getText (1.0f, 0))
             return inside().getValueForText (text);
 
         return getValue();

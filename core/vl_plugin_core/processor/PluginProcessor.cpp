@@ -32,7 +32,7 @@ bool isFiniteNumber (const juce::var& value)
 
     const auto text = value.toString().trim();
 
-    if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
+    if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE") || ! hasReadableExponent (text))
         return false;
 
     return std::isfinite (text.getDoubleValue());

@@ -134,7 +134,7 @@ TEST (FiniteValueParameter, TextsOfNoFiniteNumberGiveTheCurrentValue)
         // gives: the current value.
         EXPECT_EQ (parameter->getText (nan, 64), parameter->getCurrentValueAsText());
 
-        for (auto* text : { "nan", "-nan", "NaN", "inf", "-inf", " inf ", "1e39" })
+        for (auto* text : { "nan", "-nan", "NaN", "inf", "-inf", " inf ", "1e39", "1e3900000762939453", "2.5E-99999999999" })
             EXPECT_EQ (parameter->getValueForText (text), value) << text;
     }
 

@@ -346,6 +346,12 @@ TEST (HostState, StoredValuesThatAreNotNumbersFallBackToDefaults)
     EXPECT_FLOAT_EQ (processor->getPlain ("freeze"), 0.0f);
     EXPECT_FLOAT_EQ (processor->getPlain ("wetEnabled"), 0.0f);
 
+    // An exponent of more digits than any number needs, which the framework cannot read safely.
+    restore (*processor, blobOf ("<Novu><PARAMS><PARAM id=\"size\" value=\"-12.1e3900000762939453\"/>"
+                                 "<PARAM id=\"wet\" value=\"-1e+0000000000000000001\"/></PARAMS></Novu>"));
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 80.0f);
+    EXPECT_FLOAT_EQ (processor->getPlain ("wet"), -10.0f);
+
     // Out-of-range numbers are snapped into the range.
     restore (*processor, blobOf ("<Novu><PARAMS><PARAM id=\"size\" value=\"1e30\"/><PARAM id=\"wet\" value=\"-1e30\"/></PARAMS></Novu>"));
     EXPECT_FLOAT_EQ (processor->getPlain ("size"), 100.0f);
