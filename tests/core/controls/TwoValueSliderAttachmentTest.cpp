@@ -174,8 +174,12 @@ TEST_F (AttachmentTest, BuiltAndDestroyedWhileAutomationMovesAParameter)
         const auto automation = processor.keepMovingFromAnotherThread ("low");
         automation->waitForChanges (1);
 
+        // One attachment at a time, as an editor has: the old one goes before the next is made.
         for (int i = 0; i < novu::test::TestWorkload::scale (200, 20); ++i)
+        {
+            attachment.reset();
             attachment = std::make_unique<TwoValueSliderAttachment> (processor.parameters, juce::StringArray { "low", "high" }, slider);
+        }
     }
 
     // Once the automation stops, the thumb comes to rest on the last value.
