@@ -82,56 +82,53 @@ juce::MemoryBlock stateOf (NovuAudioProcessor& processor)
     processor.getStateInformation (block);
     return block;
 }
+
+/** Replays every input of the target's corpus, each on a used processor of its own: `replay`
+    gets the input, the processor and the state it had before. */
+template <typename Replay>
+void replayOnUsedProcessors (const char* target, Replay&& replay)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto inputs = readCorpus (target);
+    ASSERT_FALSE (inputs.empty());
+
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        announce (input);
+        auto processor = makeUsedNovu();
+        replay (input, *processor, stateOf (*processor));
+    }
+}
 } // namespace
 
 TEST (StoredDataCorpus, EveryHostStateIsReadSafelyAndADamagedOneChangesNothing)
 {
-    novu::test::ScopedDataRoot dataRoot;
-    const auto inputs = readCorpus ("host-state");
-    ASSERT_FALSE (inputs.empty());
-
-    for (const auto& input : inputs)
-    {
-        SCOPED_TRACE (input.name);
-        announce (input);
-        auto processor = makeUsedNovu();
-        const auto before = stateOf (*processor);
-
-        StoredDataPaths::restoreHostState (*processor, input.bytes.getData(), input.bytes.getSize());
+    replayOnUsedProcessors ("host-state", [] (const CorpusInput& input, NovuAudioProcessor& processor, const juce::MemoryBlock& before) {
+        StoredDataPaths::restoreHostState (processor, input.bytes.getData(), input.bytes.getSize());
 
         if (input.sound)
         {
-            EXPECT_NE (stateOf (*processor), before) << "not applied";
+            EXPECT_NE (stateOf (processor), before) << "not applied";
         }
         else
         {
-            EXPECT_EQ (stateOf (*processor), before) << "a damaged state changed the processor";
+            EXPECT_EQ (stateOf (processor), before) << "a damaged state changed the processor";
         }
-    }
+    });
 }
 
 TEST (StoredDataCorpus, EveryPresetFileIsReadSafelyAndADamagedOneChangesNothing)
 {
-    novu::test::ScopedDataRoot dataRoot;
-    const auto inputs = readCorpus ("preset-file");
-    ASSERT_FALSE (inputs.empty());
-
-    for (const auto& input : inputs)
-    {
-        SCOPED_TRACE (input.name);
-        announce (input);
-        auto processor = makeUsedNovu();
-        const auto before = stateOf (*processor);
-
-        const auto loaded = StoredDataPaths::loadPresetFile (processor->presetsManager, input.bytes.getData(), input.bytes.getSize());
-
+    replayOnUsedProcessors ("preset-file", [] (const CorpusInput& input, NovuAudioProcessor& processor, const juce::MemoryBlock& before) {
+        const auto loaded = StoredDataPaths::loadPresetFile (processor.presetsManager, input.bytes.getData(), input.bytes.getSize());
         EXPECT_EQ (loaded, input.sound);
 
         if (! input.sound)
         {
-            EXPECT_EQ (stateOf (*processor), before) << "a damaged preset changed the processor";
+            EXPECT_EQ (stateOf (processor), before) << "a damaged preset changed the processor";
         }
-    }
+    });
 }
 
 TEST (StoredDataCorpus, EverySettingsFileIsReadSafelyAndADamagedOneLeavesTheDefaults)
