@@ -36,6 +36,28 @@ namespace
 constexpr size_t largestSettingsFileSize = 1 << 20;
 constexpr int mostDamagedFilesKept = 100;
 
+/** True when any element below the root has text among its children. */
+bool containsText (const juce::XmlElement& root)
+{
+    std::vector<const juce::XmlElement*> pending { &root };
+
+    while (! pending.empty())
+    {
+        const auto* element = pending.back();
+        pending.pop_back();
+
+        for (auto* child : element->getChildIterator())
+        {
+            if (child->isTextElement())
+                return true;
+
+            pending.push_back (child);
+        }
+    }
+
+    return false;
+}
+
 /** True when the file is a regular file that reads as a properties file in XML whose stored
     settings text, if any, reads as sound XML too: what the framework's properties file and the
     store can read without harm. */
@@ -62,10 +84,17 @@ bool isSoundSettingsFile (const juce::File& file, const juce::Identifier& settin
         if (value->getTagName() != "VALUE")
             return false;
 
+        const auto* first = value->getFirstChildElement();
+
+        // The properties file writes a stored element out on one line, and the framework's
+        // one-line writer dereferences a null line break for an element that follows text and
+        // has children of its own. The product stores no text there, so refuse any.
+        if (first != nullptr && ! first->isTextElement() && containsText (*first))
+            return false;
+
         if (value->getStringAttribute ("name") != settingsId.toString())
             continue;
 
-        const auto* first = value->getFirstChildElement();
         const auto text = first != nullptr ? first->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
                                            : value->getStringAttribute ("val");
 

@@ -200,6 +200,10 @@ TEST (SettingsStore, ADamagedFileIsSetAsideAndTheStoreStartsFromDefaults)
         { "the file's tag in other letters", "<properties><VALUE name=\"settings\" val=\"&lt;settings/&gt;\"/></properties>" },
         { "a value's tag in other letters", "<PROPERTIES><value name=\"settings\" val=\"&lt;settings/&gt;\"/></PROPERTIES>" },
         { "settings text of another tag", propertiesFileStoring ("<other checkForUpdates=\"1\"/>") },
+        // The framework's one-line writer, which the properties file uses on a stored element,
+        // crashes on an element that follows text and has children.
+        { "text beside the elements of a stored element",
+          "<PROPERTIES><VALUE name=\"other\"><a>text<b><c/></b></a></VALUE></PROPERTIES>" },
     };
 
     for (const auto& [name, text] : otherShapes)
