@@ -170,6 +170,10 @@ TEST_F (AttachmentTest, BuiltAndDestroyedWhileAutomationMovesAParameter)
     // the automation thread while its constructor still ran; the race detector's run reports that.
     std::unique_ptr<TwoValueSliderAttachment> attachment;
 
+    // The automation sweeps "low" over its whole range: with "high" at the top it never passes it,
+    // so the thumbs are never pushed against each other and the last value is where "low" rests.
+    processor.parameters.getParameter ("high")->setValueNotifyingHost (1.0f);
+
     {
         const auto automation = processor.keepMovingFromAnotherThread ("low");
         automation->waitForChanges (1);
