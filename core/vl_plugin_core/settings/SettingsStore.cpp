@@ -36,6 +36,9 @@ namespace
 constexpr size_t largestSettingsFileSize = 1 << 20;
 constexpr int mostDamagedFilesKept = 100;
 
+// A damaged file keeps its name with this added, then "-2", "-3" and so on where that is taken.
+constexpr const char* damagedFileSuffix = ".damaged";
+
 /** True when any element below the root has text among its children. */
 bool containsText (const juce::XmlElement& root)
 {
@@ -115,7 +118,7 @@ bool setAside (const juce::File& file)
 {
     for (int i = 1; i <= mostDamagedFilesKept; ++i)
     {
-        auto name = file.getFileName() + SettingsStore::damagedFileSuffix;
+        auto name = file.getFileName() + damagedFileSuffix;
 
         if (i > 1)
             name << "-" << i;

@@ -27,10 +27,6 @@ public:
     static juce::File getSettingsFile();
     static juce::PropertiesFile::Options getFileOptions();
 
-    /** The name the settings file gets when it is set aside, the first that is free of
-        "Novu.settings.damaged", "Novu.settings.damaged-2" and so on. */
-    static constexpr const char* damagedFileSuffix = ".damaged";
-
     static const juce::Identifier settingsId;
     static const juce::Identifier checkForUpdatesId;
     static const juce::Identifier lastVersionCheckId;

@@ -84,6 +84,29 @@ struct PresetsBarFixture : ::testing::Test
         bar.handleUpdateNowIfNeeded();
         return bar.getPresetsButton().getButtonText();
     }
+
+    struct ArrowStep
+    {
+        juce::File from;
+        bool next;
+        juce::File expected;
+    };
+
+    /** From each step's current preset, a click on its arrow (made through `click`) leaves its
+        expected preset current. */
+    void expectArrowSteps (
+        PresetsBar& bar, std::initializer_list<ArrowStep> steps,
+        const std::function<void (const std::function<void()>&)>& click = [] (const auto& c) { c(); })
+    {
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE (step.from.getFileName() + (step.next ? " next" : " previous"));
+            presets.setCurrentPreset (step.from);
+            auto* button = step.next ? &bar.getNextButton() : &bar.getPreviousButton();
+            click ([&] { bar.buttonClicked (button); });
+            EXPECT_EQ (presets.getCurrentPreset(), step.expected);
+        }
+    }
 };
 } // namespace
 
@@ -175,35 +198,17 @@ TEST_F (PresetsBarFixture, PreviousAndNextWrapAcrossSectionsAndStartFromTheFirst
     PresetsBar bar (presets);
     ASSERT_EQ (bar.getPresetPaths(), juce::StringArray (user.getFullPathName(), factory.getFullPathName(), designer.getFullPathName()));
 
-    struct Step
-    {
-        juce::File from;
-        juce::Button* button;
-        juce::File expected;
-    };
-
-    auto* previous = &bar.getPreviousButton();
-    auto* next = &bar.getNextButton();
-
-    const Step steps[] = {
-        { {}, next, user }, // no current preset: the first
-        { {}, previous, user },
-        { init, next, user }, // the Init preset is not in the cycle
-        { init, previous, user },
-        { user, next, factory },
-        { factory, next, designer },
-        { designer, next, user }, // wraps from the last designer preset to the first user preset
-        { user, previous, designer },
-        { designer, previous, factory },
-    };
-
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE (step.from.getFileName() + (step.button == next ? " next" : " previous"));
-        presets.setCurrentPreset (step.from);
-        bar.buttonClicked (step.button);
-        EXPECT_EQ (presets.getCurrentPreset(), step.expected);
-    }
+    expectArrowSteps (bar, {
+                               { {}, true, user }, // no current preset: the first
+                               { {}, false, user },
+                               { init, true, user }, // the Init preset is not in the cycle
+                               { init, false, user },
+                               { user, true, factory },
+                               { factory, true, designer },
+                               { designer, true, user }, // wraps from the last designer preset to the first user preset
+                               { user, false, designer },
+                               { designer, false, factory },
+                           });
 
     EXPECT_FLOAT_EQ (processor->getPlain ("size"), 20.0f); // the last load really applied the file
 }
@@ -574,31 +579,18 @@ TEST_F (PresetsBarFixture, PreviousAndNextStepOverPresetsThatDoNotLoad)
     if (! novu::test::UnprivilegedFileAccess().permissionsHold())
         GTEST_SKIP() << "running as root without the right to act as another user: no file can be made unreadable";
 
-    struct Step
-    {
-        juce::File from;
-        juce::Button* button;
-        juce::File expected;
-    };
+    expectArrowSteps (bar,
+                      {
+                          { first, true, last },
+                          { last, false, first },
+                          { last, true, first }, // wraps
+                          { first, false, last },
+                          { {}, true, first },
+                      },
+                      asUnprivilegedUser);
 
     auto* previous = &bar.getPreviousButton();
     auto* next = &bar.getNextButton();
-
-    const Step steps[] = {
-        { first, next, last },
-        { last, previous, first },
-        { last, next, first }, // wraps
-        { first, previous, last },
-        { {}, next, first },
-    };
-
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE (step.from.getFileName() + (step.button == next ? " next" : " previous"));
-        presets.setCurrentPreset (step.from);
-        asUnprivilegedUser ([&] { bar.buttonClicked (step.button); });
-        EXPECT_EQ (presets.getCurrentPreset(), step.expected);
-    }
 
     // When nothing else loads, the arrows end without a change, and the edit is kept.
     ASSERT_TRUE (last.deleteFile());

@@ -4,6 +4,7 @@
 // framework parameter's own.
 
 #include "support/MessageLoop.h"
+#include "support/ParameterStateProcessor.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
@@ -178,53 +179,25 @@ TEST (FiniteValueParameter, AParameterStateNeverHoldsNaN)
 {
     // The parameters as the processor holds them: in a value-tree state, whose adapters read the
     // parameters' values and flush them into the tree that the host state saves.
-    struct Processor : juce::AudioProcessor
-    {
-        Processor()
-            : state (*this, nullptr, "PARAMS", [] {
-                  juce::AudioProcessorValueTreeState::ParameterLayout layout;
-                  layout.add (std::make_unique<FiniteValueParameter<juce::AudioParameterFloat>> (
-                      juce::ParameterID { "cut", 1 }, "Cut", skewedRange(), 10.0f));
-                  layout.add (std::make_unique<FiniteValueParameter<juce::AudioParameterBool>> (
-                      juce::ParameterID { "toggle", 1 }, "Toggle", false));
-                  return layout;
-              }())
-        {
-        }
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<FiniteValueParameter<juce::AudioParameterFloat>> (juce::ParameterID { "cut", 1 }, "Cut",
+                                                                                   skewedRange(), 10.0f));
+    layout.add (std::make_unique<FiniteValueParameter<juce::AudioParameterBool>> (juce::ParameterID { "toggle", 1 }, "Toggle", false));
+    novu::test::ParameterStateProcessor processor (std::move (layout));
 
-        const juce::String getName() const override { return "Test"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-
-        juce::AudioProcessorValueTreeState state;
-    } processor;
-
-    auto* cut = processor.state.getParameter ("cut");
-    auto* toggle = processor.state.getParameter ("toggle");
+    auto* cut = processor.parameters.getParameter ("cut");
+    auto* toggle = processor.parameters.getParameter ("toggle");
     cut->setValueNotifyingHost (cut->convertTo0to1 (300.0f));
     toggle->setValueNotifyingHost (1.0f);
 
     cut->setValueNotifyingHost (nan);
     toggle->setValueNotifyingHost (nan);
 
-    EXPECT_EQ (processor.state.getRawParameterValue ("cut")->load(), cut->convertFrom0to1 (cut->getValue()));
-    EXPECT_NEAR (processor.state.getRawParameterValue ("cut")->load(), 300.0f, 0.01f);
-    EXPECT_EQ (processor.state.getRawParameterValue ("toggle")->load(), 1.0f);
+    EXPECT_EQ (processor.parameters.getRawParameterValue ("cut")->load(), cut->convertFrom0to1 (cut->getValue()));
+    EXPECT_NEAR (processor.parameters.getRawParameterValue ("cut")->load(), 300.0f, 0.01f);
+    EXPECT_EQ (processor.parameters.getRawParameterValue ("toggle")->load(), 1.0f);
 
-    const auto saved = processor.state.copyState();
+    const auto saved = processor.parameters.copyState();
 
     for (const auto& child : saved)
         EXPECT_TRUE (std::isfinite ((double) child["value"])) << child["id"].toString();
