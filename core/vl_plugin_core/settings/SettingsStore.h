@@ -6,10 +6,10 @@ namespace vl::pluginCore
 /** The per-user settings of every plug-in instance in the process, kept in one properties file
     whose single property "settings" holds the XML text of `settingsTree`.
 
-    The framework's properties file parses the whole file as it is made, and its parser is not
-    made for damaged input; so the file is checked first, and one that is not a sound properties
-    file is set aside under a name of its own (Novu.settings.damaged) for the user to recover
-    what they can, and the store starts from defaults.
+    The file is in the framework's properties format but read by our strict reader alone
+    (StrictPropertiesFile): one that is not a sound settings file, in its format or in the
+    settings text it stores, is set aside under a name of its own (Novu.settings.damaged) for the
+    user to recover what they can, and the store starts from defaults.
 
     Processors and editors each hold a juce::SharedResourcePointer<SettingsStore>: the first share
     reads the file, the last one writes it, and only when a setting changed meanwhile. Values that
@@ -17,7 +17,7 @@ namespace vl::pluginCore
 
     `settingsTree` has no lock of its own: read and write it on the message thread only.
 */
-class SettingsStore : public juce::PropertiesFile
+class SettingsStore : public StrictPropertiesFile
 {
 public:
     SettingsStore();
@@ -25,6 +25,8 @@ public:
 
     /** Where the settings live: <user application data>/Velmor/Novu/Novu.settings. */
     static juce::File getSettingsFile();
+
+    /** The options of a framework's properties file for the same file and format. */
     static juce::PropertiesFile::Options getFileOptions();
 
     static const juce::Identifier settingsId;
@@ -37,15 +39,6 @@ public:
     juce::ValueTree settingsTree { settingsId };
 
 private:
-    struct FileToRead
-    {
-        juce::File file;
-        juce::PropertiesFile::Options options;
-    };
-
-    explicit SettingsStore (const FileToRead&);
-    static FileToRead checkSettingsFile();
-
     juce::ValueTree treeAsRead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsStore)

@@ -3,9 +3,13 @@
 #include "support/DamagedDocuments.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SpecialFiles.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
 
 using vl::pluginCore::SettingsStore;
 using SettingsShare = juce::SharedResourcePointer<SettingsStore>;
@@ -290,4 +294,89 @@ TEST (SettingsStore, AFileOfVersion104IsReadAsItIs)
 
     EXPECT_EQ (bytesOf (settingsFile), before);
     EXPECT_FALSE (settingsFile.getSiblingFile ("Novu.settings.damaged").exists());
+}
+
+TEST (SettingsStore, AStoredElementWithACDataSectionIsReadOrSetAsideWithoutHarm)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool setAside;
+        const char* checkForUpdates; ///< as read
+    };
+
+    // The framework's parser keeps an empty text element for an empty or blank CDATA section, and
+    // its one-line writer, which the framework's properties file uses, fails on an element that
+    // follows text: every load of the plug-in crashed on the first of these.
+    const Case cases[] = {
+        { "an empty section under another key", "<PROPERTIES><VALUE name=\"x\"><a><![CDATA[]]><b><c/></b></a></VALUE></PROPERTIES>", false, "" },
+        { "a blank section under another key", "<PROPERTIES><VALUE name=\"x\"><a><![CDATA[ ]]><b><c/></b></a></VALUE></PROPERTIES>", false, "" },
+        { "an empty section in the settings",
+          "<PROPERTIES><VALUE name=\"settings\"><settings checkForUpdates=\"0\"><![CDATA[]]><b><c/></b></settings></VALUE></PROPERTIES>", false, "0" },
+        { "a blank section in the settings",
+          "<PROPERTIES><VALUE name=\"settings\"><settings checkForUpdates=\"0\"><![CDATA[ ]]><b><c/></b></settings></VALUE></PROPERTIES>", false, "0" },
+        { "a blank section in settings of another tag", "<PROPERTIES><VALUE name=\"settings\"><a><![CDATA[ ]]><b><c/></b></a></VALUE></PROPERTIES>", true, "" },
+        { "a section with text under another key", "<PROPERTIES><VALUE name=\"x\"><a><![CDATA[x]]><b><c/></b></a></VALUE></PROPERTIES>", true, "" },
+        { "a section with text in the settings",
+          "<PROPERTIES><VALUE name=\"settings\"><settings checkForUpdates=\"0\"><![CDATA[x]]><b><c/></b></settings></VALUE></PROPERTIES>", true, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        novu::test::ScopedDataRoot dataRoot;
+        const auto settingsFile = SettingsStore::getSettingsFile();
+        const auto setAside = settingsFile.getSiblingFile ("Novu.settings.damaged");
+        const auto bytes = juce::MemoryBlock (c.text, std::strlen (c.text));
+        ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settingsFile.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        {
+            SettingsShare share;
+            EXPECT_EQ (share->settingsTree[SettingsStore::checkForUpdatesId].toString(), c.checkForUpdates);
+            share->settingsTree.setProperty (SettingsStore::lastVersionCheckId, "1234", nullptr);
+        }
+
+        EXPECT_EQ (setAside.exists(), c.setAside);
+
+        if (c.setAside)
+        {
+            EXPECT_EQ (bytesOf (setAside), bytes);
+        }
+
+        SettingsShare share;
+        EXPECT_EQ (share->settingsTree[SettingsStore::lastVersionCheckId].toString(), "1234");
+        EXPECT_EQ (share->settingsTree[SettingsStore::checkForUpdatesId].toString(), c.checkForUpdates);
+    }
+}
+
+TEST (SettingsStore, ADamagedFileInAFolderThatRefusesTheRenameIsLeftAsItIs)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto settingsFile = SettingsStore::getSettingsFile();
+    const auto folder = settingsFile.getParentDirectory();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (settingsFile.replaceWithText ("<PROPERTIES>cut short"));
+    const auto before = bytesOf (settingsFile);
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+
+    {
+        // Root may rename in any folder: the store runs as an unprivileged user would.
+        novu::test::UnprivilegedFileAccess access;
+
+        if (! access.permissionsHold())
+        {
+            ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+            GTEST_SKIP() << "running as root without the right to act as another user: a read-only folder cannot be made to refuse a rename";
+        }
+
+        SettingsShare share;
+        EXPECT_EQ (share->settingsTree.getNumProperties(), 0);
+        share->settingsTree.setProperty (SettingsStore::checkForUpdatesId, "0", nullptr);
+    }
+
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_EQ (bytesOf (settingsFile), before);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "another file was written";
 }

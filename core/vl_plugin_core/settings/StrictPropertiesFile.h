@@ -1,0 +1,84 @@
+#pragma once
+
+namespace vl::pluginCore
+{
+
+/** Properties kept in a file of the framework's XML properties format (what juce::PropertiesFile
+    writes), read by our strict XML reader alone.
+
+    The framework's properties file reads its file with the framework's parser, which crashes or
+    hangs on damaged input, and keeps each stored element as the text of its one-line writer, which
+    crashes on text beside elements. This one reads the file only with parseStoredXml and keeps
+    each value either as plain text that no XML parser reads as a document (isPlainText) or as an
+    element that reader read, holding no text, in the one-line form the framework keeps (whether
+    the file stores it as an element or as XML text). A file holding anything else is not one of
+    ours: it is set aside under a name that replaces nothing (the file's name with ".damaged", then
+    ".damaged-2" and so on) and the properties start empty; should the rename fail, nothing is read
+    from the file and it is never written over.
+
+    Saving writes the framework's format through a temporary file, so the framework's properties
+    file reads what this writes, and a file it wrote keeps its bytes when read and saved again
+    without a change. Each element is rebuilt for it from the strict reading of the value's text,
+    never by another parser; a value that is neither plain text nor such an element is left out,
+    since it could not be read back.
+*/
+class StrictPropertiesFile : public juce::PropertySet,
+                             private juce::Timer
+{
+public:
+    struct Options
+    {
+        juce::File file;
+
+        /** A larger file is not one of ours: it is set aside unread. */
+        size_t largestFileSize = 0;
+
+        /** As juce::PropertiesFile's: after a change, save once this many milliseconds have passed
+            (on the message thread's timer); 0 saves at once, a negative value only when asked to
+            and on destruction. */
+        int millisecondsBeforeSaving = -1;
+    };
+
+    /** Reads the file when it exists, or sets it aside when it is not a sound one. */
+    explicit StrictPropertiesFile (const Options&);
+
+    /** Saves what changed, as juce::PropertiesFile does. */
+    ~StrictPropertiesFile() override;
+
+    const juce::File& getFile() const noexcept { return options.file; }
+
+    bool needsToBeSaved() const;
+
+    /** Saves when a value changed since the last save; true when nothing needed saving or the
+        save worked. */
+    bool saveIfNeeded();
+
+    /** Writes the file now; false when it could not be written or must not be (a damaged file
+        that stayed in place). */
+    bool save();
+
+    /** True for text that no XML parser can read as a document, which may therefore be kept as a
+        plain value: empty, or starting with a visible ASCII character other than '<' (a
+        document starts with '<', perhaps after a byte-order mark and whitespace). Numbers,
+        paths and base64 are such text. */
+    static bool isPlainText (const juce::String&);
+
+protected:
+    /** For an owner that finds the values read from a sound file unusable: sets the file aside
+        like a damaged one and empties the properties. */
+    void setFileAsideAsDamaged();
+
+    void propertyChanged() override;
+
+private:
+    void timerCallback() override;
+    void readFile();
+
+    const Options options;
+    bool mayWrite = true;
+    bool needsWriting = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrictPropertiesFile)
+};
+
+} // namespace vl::pluginCore

@@ -1,0 +1,368 @@
+// Properties in the framework's XML properties format, read by our strict reader alone: what it
+// reads, what it sets aside, and that what it writes is the framework's format.
+
+#include "support/DamagedDocuments.h"
+#include "support/ScopedDataRoot.h"
+#include "support/UnprivilegedFileAccess.h"
+
+#include <vl_plugin_core/vl_plugin_core.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace strictPropertiesFileTest
+{
+namespace
+{
+using vl::pluginCore::StrictPropertiesFile;
+
+constexpr size_t largestFileSize = 1 << 20;
+
+juce::MemoryBlock bytesOf (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes; // loadFileAsData appends: a fresh block for every file
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+/** A properties file whose one value, of the name `key`, is `text` in the "val" attribute. */
+juce::String propertiesFileStoring (const juce::String& key, const juce::String& text)
+{
+    juce::XmlElement properties ("PROPERTIES");
+    auto* value = properties.createNewChildElement ("VALUE");
+    value->setAttribute ("name", key);
+    value->setAttribute ("val", text);
+    return properties.toString();
+}
+
+/** The framework's element as the framework's properties file keeps it. */
+juce::String oneLine (const juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+juce::XmlElement deviceSetup()
+{
+    juce::XmlElement setup ("DEVICESETUP");
+    setup.setAttribute ("deviceType", "ALSA");
+    setup.setAttribute ("audioOutputDeviceName", "Built-in Audio \"Analog\" & more");
+    setup.setAttribute ("audioDeviceRate", 48000);
+    setup.createNewChildElement ("MIDIINPUT")->setAttribute ("name", "Keys");
+    return setup;
+}
+
+/** A folder of its own for the properties file, below the redirected user folder. */
+struct PropertiesFileTest : ::testing::Test
+{
+    novu::test::ScopedDataRoot dataRoot;
+    juce::File folder = dataRoot.getUserFolder().getChildFile ("properties");
+    juce::File file = folder.getChildFile ("Test.settings");
+    juce::File setAside = folder.getChildFile ("Test.settings.damaged");
+
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+
+    void write (const juce::MemoryBlock& bytes)
+    {
+        ASSERT_GT (bytes.getSize(), 0u);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    StrictPropertiesFile::Options options (size_t largest = largestFileSize) const
+    {
+        return { file, largest, -1 };
+    }
+};
+} // namespace
+
+TEST_F (PropertiesFileTest, SavedValuesAreReadBackByItAndByTheFrameworksPropertiesFile)
+{
+    juce::MemoryBlock state (1000);
+    juce::Random (1).fillBitsRandomly (state.getData(), state.getSize());
+
+    const auto setup = deviceSetup();
+    const std::pair<const char*, juce::String> values[] = {
+        { "number", "-42" },
+        { "path", "/home/someone/Novu state.xml" },
+        { "base64", state.toBase64Encoding() },
+        { "empty", {} },
+        { "words", juce::String (juce::CharPointer_UTF8 ("R\xc3\xa9glages & <notes>")) },
+        { "element", oneLine (setup) },
+    };
+
+    {
+        StrictPropertiesFile properties (options());
+
+        for (const auto& [key, value] : values)
+            properties.setValue (key, value);
+
+        ASSERT_TRUE (properties.save());
+    }
+
+    StrictPropertiesFile strict (options());
+    juce::PropertiesFile framework (file, {});
+
+    for (const auto& [key, value] : values)
+    {
+        EXPECT_EQ (strict.getValue (key, "missing"), value) << key;
+        EXPECT_EQ (framework.getValue (key, "missing"), value) << key;
+    }
+
+    EXPECT_FALSE (setAside.exists());
+    const auto element = strict.getXmlValue ("element");
+    ASSERT_NE (element, nullptr);
+    EXPECT_TRUE (element->isEquivalentTo (&setup, false));
+}
+
+TEST_F (PropertiesFileTest, AFileTheFrameworkWroteKeepsItsBytesWhenSavedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> make;
+    };
+
+    const Case cases[] = {
+        { "the settings of release 1.0.4",
+          [] (const juce::File& destination) {
+              ASSERT_TRUE (juce::File (NOVU_TEST_FIXTURES_DIR).getChildFile ("novu-1.0.4.settings").copyFileTo (destination));
+          } },
+        { "values of every kind, from the framework's properties file",
+          [] (const juce::File& destination) {
+              juce::PropertiesFile framework (destination, {});
+              const auto setup = deviceSetup();
+              framework.setValue ("audioSetup", &setup);
+              framework.setValue ("shouldMuteInput", true);
+              framework.setValue ("windowX", -20);
+              framework.setValue ("lastStateFile", "/home/someone/state.xml");
+              framework.setValue ("empty", juce::String());
+              ASSERT_TRUE (framework.save());
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.make (file);
+        const auto before = bytesOf (file);
+
+        {
+            StrictPropertiesFile strict (options());
+            juce::PropertiesFile framework (file, {});
+            EXPECT_EQ (strict.getAllProperties(), framework.getAllProperties());
+            EXPECT_GT (strict.getAllProperties().size(), 0);
+            ASSERT_TRUE (strict.save());
+        }
+
+        EXPECT_EQ (bytesOf (file), before);
+        EXPECT_FALSE (setAside.exists());
+    }
+}
+
+TEST_F (PropertiesFileTest, SoundShapesOfTheFormatAreRead)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        const char* key;
+        juce::String expected;
+    };
+
+    const auto utf16 = [] (const juce::String& text) {
+        juce::MemoryOutputStream out;
+        out.writeText (text, true, true, nullptr);
+        return out.getMemoryBlock();
+    };
+
+    const Case cases[] = {
+        // The framework's parser keeps an empty text element for these, which its one-line
+        // writer then fails on; ours keeps no text for them.
+        { "an empty CDATA section beside elements",
+          bytesOf ("<PROPERTIES><VALUE name=\"x\"><a><![CDATA[]]><b><c/></b></a></VALUE></PROPERTIES>"), "x", "<a><b><c/></b></a>" },
+        { "a blank CDATA section beside elements",
+          bytesOf ("<PROPERTIES><VALUE name=\"x\"><a><![CDATA[ \r\n]]><b><c/></b></a></VALUE></PROPERTIES>"), "x", "<a><b><c/></b></a>" },
+        { "comments and whitespace around the values",
+          bytesOf ("<?xml version=\"1.0\"?>\n<!-- note -->\n<PROPERTIES>\n  <!-- note -->\n  <VALUE name=\"a\" val=\"1\"/>\n</PROPERTIES>\n"), "a", "1" },
+        { "an element's XML text in the value attribute",
+          bytesOf (propertiesFileStoring ("a", "<b c=\"1\"/>")), "a", "<b c=\"1\"/>" },
+        { "a value without its attribute", bytesOf ("<PROPERTIES><VALUE name=\"a\"/></PROPERTIES>"), "a", "" },
+        { "a later value of the same name", bytesOf ("<PROPERTIES><VALUE name=\"a\" val=\"1\"/><VALUE name=\"a\" val=\"2\"/></PROPERTIES>"), "a", "2" },
+        { "UTF-16 with a byte-order mark", utf16 (propertiesFileStoring ("a", juce::CharPointer_UTF8 ("caf\xc3\xa9"))), "a", juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        write (c.bytes);
+
+        {
+            StrictPropertiesFile properties (options());
+            EXPECT_TRUE (properties.containsKey (c.key));
+            EXPECT_EQ (properties.getValue (c.key, "missing"), c.expected);
+        }
+
+        EXPECT_EQ (bytesOf (file), c.bytes);
+        EXPECT_FALSE (setAside.exists());
+    }
+}
+
+TEST_F (PropertiesFileTest, AFileThatIsNotSoundIsSetAsideWithItsBytesAndNeverWrittenOver)
+{
+    struct Case
+    {
+        juce::String name;
+        juce::MemoryBlock bytes;
+        size_t largest = largestFileSize;
+    };
+
+    std::vector<Case> cases;
+
+    for (const auto& document : novu::test::damagedDocuments())
+    {
+        // The damage in the file itself, and in an element's text that it stores.
+        cases.push_back ({ "outer " + document.name, bytesOf (document.text.replace ("Novu", "PROPERTIES")) });
+        cases.push_back ({ "inner " + document.name, bytesOf (propertiesFileStoring ("audioSetup", document.text)) });
+    }
+
+    const std::pair<const char*, const char*> shapes[] = {
+        { "plain garbage", "this is not a properties file" },
+        { "the root's tag in other letters", "<properties><VALUE name=\"a\" val=\"1\"/></properties>" },
+        { "a value's tag in other letters", "<PROPERTIES><value name=\"a\" val=\"1\"/></PROPERTIES>" },
+        { "another element beside the values", "<PROPERTIES><VALUE name=\"a\" val=\"1\"/><OTHER/></PROPERTIES>" },
+        { "text beside the values", "<PROPERTIES>text<VALUE name=\"a\" val=\"1\"/></PROPERTIES>" },
+        { "a value without a name", "<PROPERTIES><VALUE val=\"1\"/></PROPERTIES>" },
+        { "a value with an empty name", "<PROPERTIES><VALUE name=\"\" val=\"1\"/></PROPERTIES>" },
+        { "two elements in a value", "<PROPERTIES><VALUE name=\"a\"><b/><c/></VALUE></PROPERTIES>" },
+        { "text in a value", "<PROPERTIES><VALUE name=\"a\">text</VALUE></PROPERTIES>" },
+        // The framework's one-line writer fails on an element that follows text.
+        { "text beside elements in a stored element", "<PROPERTIES><VALUE name=\"a\"><b>text<c><d/></c></b></VALUE></PROPERTIES>" },
+        { "a CDATA section with text beside elements", "<PROPERTIES><VALUE name=\"x\"><a><![CDATA[x]]><b><c/></b></a></VALUE></PROPERTIES>" },
+        { "value text after whitespace", "<PROPERTIES><VALUE name=\"a\" val=\" 1\"/></PROPERTIES>" },
+        { "value text that is markup but no element", "<PROPERTIES><VALUE name=\"a\" val=\"&lt;!-- note --&gt;\"/></PROPERTIES>" },
+        { "value text after a control character", "<PROPERTIES><VALUE name=\"a\" val=\"&#1;1\"/></PROPERTIES>" },
+        { "value text after a character beyond ASCII", "<PROPERTIES><VALUE name=\"a\" val=\"&#xfeff;1\"/></PROPERTIES>" },
+    };
+
+    for (const auto& [name, text] : shapes)
+        cases.push_back ({ name, bytesOf (juce::String (text)) });
+
+    juce::String manyValues ("<PROPERTIES>");
+
+    for (int i = 0; i < 1025; ++i)
+        manyValues << "<VALUE name=\"v" << i << "\" val=\"1\"/>";
+
+    cases.push_back ({ "more values than a file of ours holds", bytesOf (manyValues + "</PROPERTIES>") });
+
+    const auto sound = propertiesFileStoring ("a", "1");
+    cases.push_back ({ "a sound file larger than the limit", bytesOf (sound), sound.getNumBytesAsUTF8() - 1 });
+
+    // The framework's binary forms start with "PROP" or "CPRP" and a count of values.
+    const unsigned char binary[] = { 'P', 'R', 'O', 'P', 1, 0, 0, 0, 1, 'a', 1, '1' };
+    const unsigned char compressed[] = { 'C', 'P', 'R', 'P', 0x78, 0xda, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01 };
+    cases.push_back ({ "binary properties", juce::MemoryBlock (binary, sizeof (binary)) });
+    cases.push_back ({ "compressed binary properties", juce::MemoryBlock (compressed, sizeof (compressed)) });
+
+    // Documents the framework's own writers make of elements with text beside their elements.
+    {
+        juce::PropertiesFile framework (file, {});
+        framework.setValue ("a", "<b>text<c><d/></c></b>");
+        ASSERT_TRUE (framework.save());
+        cases.push_back ({ "the framework's properties file storing text beside elements", bytesOf (file) });
+    }
+    {
+        juce::XmlElement properties ("PROPERTIES");
+        auto* value = properties.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "a");
+        auto* stored = value->createNewChildElement ("b");
+        stored->addTextElement ("text");
+        stored->createNewChildElement ("c")->setAttribute ("d", juce::String::repeatedString ("long ", 20));
+        stored->createNewChildElement ("e")->createNewChildElement ("f");
+        ASSERT_TRUE (properties.writeTo (file));
+        cases.push_back ({ "the framework's writer storing text beside elements", bytesOf (file) });
+    }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAside.deleteFile();
+        write (c.bytes);
+
+        {
+            StrictPropertiesFile properties (options (c.largest));
+            EXPECT_EQ (properties.getAllProperties().size(), 0);
+            EXPECT_FALSE (file.exists());
+            EXPECT_EQ (bytesOf (setAside), c.bytes);
+
+            properties.setValue ("a", "2");
+            EXPECT_TRUE (properties.save());
+        }
+
+        EXPECT_EQ (bytesOf (setAside), c.bytes);
+        EXPECT_EQ (StrictPropertiesFile (options()).getValue ("a"), "2");
+    }
+}
+
+TEST_F (PropertiesFileTest, AValueThatCouldNotBeReadBackIsLeftOutOfTheFile)
+{
+    {
+        StrictPropertiesFile properties (options());
+        properties.setValue ("kept", "1");
+        properties.setValue ("unclosed markup", "<a");
+        properties.setValue ("text after whitespace", " 1");
+        properties.setValue ("text beside elements", "<a>text<b><c/></b></a>");
+        ASSERT_TRUE (properties.save());
+    }
+
+    StrictPropertiesFile properties (options());
+    EXPECT_EQ (properties.getAllProperties().getAllKeys(), juce::StringArray ("kept"));
+    EXPECT_FALSE (setAside.exists());
+}
+
+TEST_F (PropertiesFileTest, ADamagedFileThatCannotBeSetAsideIsNeitherReadNorWritten)
+{
+    const auto damaged = bytesOf (juce::String ("<PROPERTIES><VALUE name=\"a\" val=\"1\"/>cut"));
+    write (damaged);
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+
+    {
+        // Root may rename in any folder: the store runs as an unprivileged user would.
+        novu::test::UnprivilegedFileAccess access;
+
+        if (! access.permissionsHold())
+        {
+            ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+            GTEST_SKIP() << "running as root without the right to act as another user: a read-only folder cannot be made to refuse a rename";
+        }
+
+        StrictPropertiesFile properties (options());
+        EXPECT_EQ (properties.getAllProperties().size(), 0);
+        properties.setValue ("a", "2");
+        EXPECT_FALSE (properties.save());
+    }
+
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_EQ (bytesOf (file), damaged);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "another file was written";
+}
+
+TEST_F (PropertiesFileTest, AChangeIsSavedOnceTheDelayHasPassed)
+{
+    StrictPropertiesFile properties ({ file, largestFileSize, 10 });
+    properties.setValue ("a", "1");
+    EXPECT_FALSE (file.exists()) << "saved before the delay";
+
+    // The ceiling is a safety net only: the save follows as soon as the timer fires.
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+
+    while (! file.existsAsFile() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_FALSE (properties.needsToBeSaved());
+    EXPECT_EQ (StrictPropertiesFile (options()).getValue ("a"), "1");
+}
+} // namespace strictPropertiesFileTest
