@@ -1,0 +1,158 @@
+// The Standalone application's settings: the framework's file, read strictly, with the values its
+// window and plug-in holder keep.
+
+#include "support/DamagedDocuments.h"
+#include "support/ScopedDataRoot.h"
+
+#include <vl_plugin_core/vl_plugin_core.h>
+#include <gtest/gtest.h>
+
+namespace standaloneAppSettingsTest
+{
+namespace
+{
+using vl::pluginCore::StandaloneAppSettings;
+
+juce::MemoryBlock bytesOf (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes; // loadFileAsData appends: a fresh block for every file
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+/** An audio set-up as the framework's device manager stores it. */
+juce::XmlElement audioSetup()
+{
+    juce::XmlElement setup ("DEVICESETUP");
+    setup.setAttribute ("deviceType", "ALSA");
+    setup.setAttribute ("audioOutputDeviceName", "Built-in Audio Analog Stereo");
+    setup.setAttribute ("audioInputDeviceName", "Built-in Audio Analog Stereo");
+    setup.setAttribute ("audioDeviceRate", 48000.0);
+    setup.setAttribute ("audioDeviceBufSize", 256);
+    setup.createNewChildElement ("MIDIINPUT")->setAttribute ("identifier", "hw:1,0,0");
+    return setup;
+}
+
+/** The settings file in a folder of its own, below the redirected user folder. */
+struct StandaloneSettingsTest : ::testing::Test
+{
+    novu::test::ScopedDataRoot dataRoot;
+    juce::File file = dataRoot.getUserFolder().getChildFile ("standalone").getChildFile ("Novu.settings");
+    juce::File setAside = file.getSiblingFile ("Novu.settings.damaged");
+
+    void SetUp() override { ASSERT_TRUE (file.getParentDirectory().createDirectory()); }
+};
+} // namespace
+
+#if JUCE_LINUX
+TEST (StandaloneAppSettings, LiveWhereTheFrameworksStandaloneApplicationKeepsThem)
+{
+    EXPECT_EQ (StandaloneAppSettings::getDefaultFile().getFullPathName(),
+               juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Novu.settings").getFullPathName());
+}
+#endif
+
+TEST_F (StandaloneSettingsTest, TheAudioSetUpAndTheLargestPluginStateSurviveASave)
+{
+    // The largest state the plug-in reads, in the base64 the holder stores.
+    juce::MemoryBlock state (4 << 20);
+    juce::Random (2).fillBitsRandomly (state.getData(), state.getSize());
+    const auto setup = audioSetup();
+
+    {
+        StandaloneAppSettings settings (file);
+        settings.setValue ("audioSetup", &setup);
+        settings.setValue ("shouldMuteInput", true);
+        settings.setValue ("filterState", state.toBase64Encoding());
+        settings.setValue ("lastStateFile", "/home/someone/Novu state.xml");
+        settings.setValue ("windowX", -20);
+        ASSERT_TRUE (settings.save());
+    }
+
+    StandaloneAppSettings settings (file);
+    const auto readSetup = settings.getXmlValue ("audioSetup");
+    ASSERT_NE (readSetup, nullptr);
+    EXPECT_TRUE (readSetup->isEquivalentTo (&setup, false)) << readSetup->toString();
+
+    juce::MemoryBlock readState;
+    EXPECT_TRUE (readState.fromBase64Encoding (settings.getValue ("filterState")));
+    EXPECT_EQ (readState, state);
+    EXPECT_TRUE (settings.getBoolValue ("shouldMuteInput", false));
+    EXPECT_EQ (settings.getValue ("lastStateFile"), "/home/someone/Novu state.xml");
+    EXPECT_EQ (settings.getIntValue ("windowX", 0), -20);
+    EXPECT_FALSE (setAside.exists());
+}
+
+TEST_F (StandaloneSettingsTest, AFileTheFrameworksApplicationWroteIsRead)
+{
+    const auto setup = audioSetup();
+
+    {
+        juce::PropertiesFile framework (file, {});
+        framework.setValue ("audioSetup", &setup);
+        framework.setValue ("shouldMuteInput", false);
+        framework.setValue ("windowY", 300);
+        ASSERT_TRUE (framework.save());
+    }
+
+    StandaloneAppSettings settings (file);
+    const auto readSetup = settings.getXmlValue ("audioSetup");
+    ASSERT_NE (readSetup, nullptr);
+    EXPECT_TRUE (readSetup->isEquivalentTo (&setup, false));
+    EXPECT_FALSE (settings.getBoolValue ("shouldMuteInput", true));
+    EXPECT_EQ (settings.getIntValue ("windowY", 0), 300);
+}
+
+TEST_F (StandaloneSettingsTest, ADamagedFileIsSetAsideWithItsBytesAndNeverWrittenOver)
+{
+    struct Case
+    {
+        juce::String name;
+        juce::MemoryBlock bytes;
+    };
+
+    std::vector<Case> cases;
+
+    // A document type with an entity that refers to itself, nesting 100,000 levels deep, a
+    // processing instruction inside the root followed by text: the framework's application
+    // crashes or hangs on each at every start.
+    for (const auto& document : novu::test::damagedDocuments())
+    {
+        cases.push_back ({ "outer " + document.name, bytesOf (document.text.replace ("Novu", "PROPERTIES")) });
+
+        juce::XmlElement properties ("PROPERTIES");
+        auto* value = properties.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "audioSetup");
+        value->setAttribute ("val", document.text.replace ("Novu", "DEVICESETUP"));
+        cases.push_back ({ "audio set-up of " + document.name, bytesOf (properties.toString()) });
+    }
+
+    // The framework's application writes over this one, keeping nothing.
+    cases.push_back ({ "plain garbage", bytesOf (juce::String ("garbage, not settings")) });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAside.deleteFile();
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        {
+            StandaloneAppSettings settings (file);
+            EXPECT_EQ (settings.getAllProperties().size(), 0);
+            EXPECT_EQ (settings.getXmlValue ("audioSetup"), nullptr);
+            EXPECT_FALSE (file.exists());
+
+            // What the window stores as the application quits.
+            settings.setValue ("windowX", 10);
+        }
+
+        EXPECT_EQ (bytesOf (setAside), c.bytes);
+        EXPECT_EQ (StandaloneAppSettings (file).getIntValue ("windowX", 0), 10);
+    }
+}
+} // namespace standaloneAppSettingsTest
