@@ -2,7 +2,7 @@
 # Sets up a fresh Debian 12 machine, builds Novu with its tests and benchmark, and runs every test
 # (the DSP tests twice: with the vector lanes and with their scalar form); then builds the tests
 # again under AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer and runs them
-# there too; in the first of these it also fuzzes the three readers of stored data.
+# there too; in the first of these it also fuzzes the four readers of stored data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -74,15 +74,16 @@ LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
     run_tests build-asan
 stage_done "ASan+UBSan tests"
 
-# Fuzzing: the three readers of data from outside (the host state, a preset file and the settings
-# file), each fed mutations of its committed corpus (tests/fuzz/corpus) for NOVU_FUZZ_SECONDS (0
-# leaves the stage out), in the build above. The targets run side by side, never more at once than
-# there are cores; each works on a copy of its corpus below the build folder, so new inputs never
-# touch the checkout. A crash, a hang (25 s), a leak or a framework assertion fails the stage and
-# names the input, saved beside the copy.
+# Fuzzing: the four readers of data from outside (the host state, a preset file, the settings file
+# and the Standalone application's settings file), each fed mutations of its committed corpus
+# (tests/fuzz/corpus) for NOVU_FUZZ_SECONDS (0 leaves the stage out), in the build above. The
+# targets run side by side, never more at once than there are cores; each works on a copy of its
+# corpus below the build folder, so new inputs never touch the checkout. A crash, a hang (25 s), a
+# leak or a framework assertion fails the stage and names the input, saved beside the copy.
 fuzz_seconds="${NOVU_FUZZ_SECONDS:-90}"
 fuzz_folder="$PWD/build-asan/fuzz"
-fuzz_targets=(NovuFuzzHostState:host-state NovuFuzzPresetFile:preset-file NovuFuzzSettingsFile:settings-file)
+fuzz_targets=(NovuFuzzHostState:host-state NovuFuzzPresetFile:preset-file NovuFuzzSettingsFile:settings-file
+    NovuFuzzStandaloneSettings:standalone-settings-file)
 
 run_fuzzer() {
     local target="$1" corpus="$2"

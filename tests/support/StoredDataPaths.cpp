@@ -34,6 +34,53 @@ juce::ValueTree StoredDataPaths::readSettingsFile (const void* data, size_t numB
     return tree;
 }
 
+StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (const void* data, size_t numBytes)
+{
+    const auto folder = vl::pluginCore::platform::getUserApplicationDataFolder().getChildFile ("Standalone");
+    const auto settingsFile = folder.getChildFile (vl::pluginCore::StandaloneAppSettings::getDefaultFile().getFileName());
+    writeFile (settingsFile, data, numBytes);
+
+    StandaloneReading reading;
+
+    {
+        vl::pluginCore::StandaloneAppSettings settings (settingsFile);
+        reading.values = settings.getAllProperties();
+
+        // What the framework's holder and window read; every value as XML too, as "audioSetup" is.
+        for (const auto& key : reading.values.getAllKeys())
+            juce::ignoreUnused (settings.getXmlValue (key));
+
+        juce::MemoryBlock state;
+        juce::ignoreUnused (state.fromBase64Encoding (settings.getValue ("filterState")),
+                            settings.getBoolValue ("shouldMuteInput", true),
+                            settings.getIntValue ("windowX", -100));
+
+        const auto setAside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged");
+        reading.setAside = setAside.existsAsFile();
+
+        if (reading.setAside)
+        {
+            juce::MemoryBlock bytes;
+            setAside.loadFileAsData (bytes);
+            reading.keptItsBytes = bytes == juce::MemoryBlock (data, numBytes);
+        }
+
+        // A change from the window and a save, as when the application quits.
+        settings.setValue ("windowX", 123);
+        settings.save();
+    }
+
+    {
+        vl::pluginCore::StandaloneAppSettings settings (settingsFile);
+        auto expected = reading.values;
+        expected.set ("windowX", "123");
+        reading.savedAlike = settings.getAllProperties() == expected;
+    }
+
+    folder.deleteRecursively();
+    return reading;
+}
+
 void StoredDataPaths::writeFile (const juce::File& file, const void* data, size_t numBytes)
 {
     // replaceWithData would delete the file for an empty input rather than leave an empty file.

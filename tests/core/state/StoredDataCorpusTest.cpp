@@ -1,7 +1,8 @@
 // Every input of the fuzz targets' committed corpora (tests/fuzz/corpus), replayed through the
 // readers the fuzzers drive (support/StoredDataPaths): none may crash, hang or fire an assertion,
-// and a damaged one changes nothing. A file whose name starts with "sound-" holds data the product
-// wrote or could have written and must be applied; every other file is damaged.
+// and a damaged one changes nothing (the Standalone's settings set it aside). A file whose name
+// starts with "sound-" holds data the product wrote or could have written and must be applied;
+// every other file is damaged.
 
 #include "NovuAudioProcessor.h"
 #include "support/ScopedDataRoot.h"
@@ -155,6 +156,33 @@ TEST (StoredDataCorpus, EverySettingsFileIsReadSafelyAndADamagedOneLeavesTheDefa
         }
 
         EXPECT_EQ (vl::pluginCore::SettingsStore::getSettingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 0);
+    }
+}
+TEST (StoredDataCorpus, EveryStandaloneSettingsFileIsReadSafelyAndADamagedOneIsSetAside)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto inputs = readCorpus ("standalone-settings-file");
+    ASSERT_FALSE (inputs.empty());
+
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        announce (input);
+        const auto reading = StoredDataPaths::readStandaloneSettingsFile (input.bytes.getData(), input.bytes.getSize());
+
+        EXPECT_TRUE (reading.savedAlike) << "saved and read again, the values changed";
+
+        if (input.sound)
+        {
+            EXPECT_FALSE (reading.setAside);
+            EXPECT_GT (reading.values.size(), 0) << "not read";
+        }
+        else
+        {
+            EXPECT_TRUE (reading.setAside) << "a damaged file was read: " << reading.values.getDescription();
+            EXPECT_TRUE (reading.keptItsBytes);
+            EXPECT_EQ (reading.values.size(), 0);
+        }
     }
 }
 } // namespace storedDataCorpusTest
