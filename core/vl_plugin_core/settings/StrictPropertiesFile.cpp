@@ -13,6 +13,9 @@ constexpr const char* valueAttribute = "val";
 // file of a great many would take quadratic time to read.
 constexpr int mostValues = 1024;
 
+// The longest text of a stored element that we keep (see keptText).
+constexpr int largestElementText = 64 * 1024;
+
 constexpr int mostDamagedFilesKept = 100;
 
 // A damaged file keeps its name with this added, then "-2", "-3" and so on where that is taken.
@@ -40,27 +43,53 @@ bool holdsText (const juce::XmlElement& root)
     return false;
 }
 
-/** The text of an element as the framework's properties file keeps a stored element: on one line,
-    without a header. The framework's one-line writer passes a null line break on for an element
-    that follows text (when it has children or a long list of attributes): only an element that
-    holds no text may reach it. */
-juce::String storedText (const juce::XmlElement& element)
+/** The text we keep for a stored element, as the framework's properties file keeps one: on one
+    line, without a header; nothing for an element we do not keep.
+
+    The framework's one-line writer passes a null line break on for an element that follows text
+    (when it has children or a long list of attributes): only an element that holds no text may
+    reach it. The framework's parser, which reads the text again whenever an owner asks for the
+    value as XML (getXmlValue), takes a time that grows with the square of the references in an
+    attribute: 64K of them take seconds. Elements of ours take a few hundred bytes. */
+std::optional<juce::String> keptText (const juce::XmlElement& element)
 {
-    jassert (! holdsText (element));
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    if (element.isTextElement() || holdsText (element))
+        return std::nullopt;
+
+    auto text = element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    if (text.getNumBytesAsUTF8() > largestElementText)
+        return std::nullopt;
+
+    return text;
 }
 
 /** The element a value's text holds, read strictly, or null when it holds none that we keep. */
 std::unique_ptr<juce::XmlElement> storedElement (const juce::String& text)
 {
     auto element = parseStoredXml (text);
-    return element != nullptr && ! holdsText (*element) ? std::move (element) : nullptr;
+    return element != nullptr && keptText (*element) ? std::move (element) : nullptr;
+}
+
+/** The value a VALUE element holds: one element, or in its "val" attribute plain text or the XML
+    text of an element; nothing when it holds none that we keep. */
+std::optional<juce::String> readValue (const juce::XmlElement& value)
+{
+    if (const auto* stored = value.getFirstChildElement())
+        return stored->getNextElement() == nullptr ? keptText (*stored) : std::nullopt;
+
+    auto text = value.getStringAttribute (valueAttribute);
+
+    if (StrictPropertiesFile::isPlainText (text))
+        return text;
+
+    const auto element = parseStoredXml (text);
+    return element != nullptr ? keptText (*element) : std::nullopt;
 }
 
 /** The values of a document in the framework's properties format, or nothing when the document
-    is not exactly that: every child a VALUE with a name, holding either one element or, in its
-    "val" attribute, plain text or the XML text of an element. Tags only in the letter case the framework writes (its reader
-    ignores case but asserts that they match). */
+    is not exactly that: every child a VALUE with a name and a value we keep. Tags only in the
+    letter case the framework writes (its reader ignores case but asserts that they match). */
 std::optional<juce::StringPairArray> readValues (const juce::XmlElement& document)
 {
     if (document.getTagName() != fileTag)
@@ -76,31 +105,12 @@ std::optional<juce::StringPairArray> readValues (const juce::XmlElement& documen
             return std::nullopt;
 
         const auto name = value->getStringAttribute (nameAttribute);
-        const auto* stored = value->getFirstChildElement();
+        const auto text = readValue (*value);
 
-        if (name.isEmpty())
+        if (name.isEmpty() || ! text)
             return std::nullopt;
 
-        if (stored == nullptr)
-        {
-            // The attribute holds plain text, or XML text of an element that we keep as we keep
-            // one stored as an element.
-            const auto text = value->getStringAttribute (valueAttribute);
-
-            if (StrictPropertiesFile::isPlainText (text))
-                values.set (name, text);
-            else if (const auto element = storedElement (text))
-                values.set (name, storedText (*element));
-            else
-                return std::nullopt;
-        }
-        else
-        {
-            if (stored->isTextElement() || stored->getNextElement() != nullptr || holdsText (*stored))
-                return std::nullopt;
-
-            values.set (name, storedText (*stored));
-        }
+        values.set (name, *text);
     }
 
     return values;

@@ -10,9 +10,10 @@ namespace vl::pluginCore
     hangs on damaged input, and keeps each stored element as the text of its one-line writer, which
     crashes on text beside elements. This one reads the file only with parseStoredXml and keeps
     each value either as plain text that no XML parser reads as a document (isPlainText) or as an
-    element that reader read, holding no text, in the one-line form the framework keeps (whether
-    the file stores it as an element or as XML text). A file holding anything else is not one of
-    ours: it is set aside under a name that replaces nothing (the file's name with ".damaged", then
+    element that reader read, holding no text and at most 64 KiB long, in the one-line form the
+    framework keeps (whether the file stores it as an element or as XML text), which the
+    framework's parser reads quickly when an owner asks for it (getXmlValue). A file holding
+    anything else is not one of ours: it is set aside under a name that replaces nothing (the file's name with ".damaged", then
     ".damaged-2" and so on) and the properties start empty; should the rename fail, nothing is read
     from the file and it is never written over.
 

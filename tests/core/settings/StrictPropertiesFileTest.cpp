@@ -258,6 +258,12 @@ TEST_F (PropertiesFileTest, AFileThatIsNotSoundIsSetAsideWithItsBytesAndNeverWri
 
     cases.push_back ({ "more values than a file of ours holds", bytesOf (manyValues + "</PROPERTIES>") });
 
+    // The framework's parser takes seconds over an attribute of many references, when the holder
+    // asks for the element again.
+    const auto longElement = "<b c=\"" + juce::String::repeatedString ("&amp;", 20000) + "\"/>";
+    cases.push_back ({ "a stored element longer than ours", bytesOf ("<PROPERTIES><VALUE name=\"a\">" + longElement + "</VALUE></PROPERTIES>") });
+    cases.push_back ({ "value text of an element longer than ours", bytesOf (propertiesFileStoring ("a", longElement)) });
+
     const auto sound = propertiesFileStoring ("a", "1");
     cases.push_back ({ "a sound file larger than the limit", bytesOf (sound), sound.getNumBytesAsUTF8() - 1 });
 
@@ -315,6 +321,7 @@ TEST_F (PropertiesFileTest, AValueThatCouldNotBeReadBackIsLeftOutOfTheFile)
         properties.setValue ("unclosed markup", "<a");
         properties.setValue ("text after whitespace", " 1");
         properties.setValue ("text beside elements", "<a>text<b><c/></b></a>");
+        properties.setValue ("an element longer than ours", "<a b=\"" + juce::String::repeatedString ("&amp;", 20000) + "\"/>");
         ASSERT_TRUE (properties.save());
     }
 
