@@ -23,12 +23,12 @@ constexpr size_t longestElementAttribute = 64000;
 
 enum class Shape
 {
-    entityReferences, ///< one value of "&amp;" references
-    longestElement, ///< one stored element as long as those kept, its attribute "&amp;" references
+    entityReferences,        ///< one value of "&amp;" references
+    longestElement,          ///< one stored element as long as those kept, its attribute "&amp;" references
     elementEntityReferences, ///< the same up to the limit: set aside
-    longValue, ///< one value of plain text
-    mostValues, ///< as many values as a file may hold, sharing the size
-    tooManyValues, ///< short values up to the limit: set aside
+    longValue,               ///< one value of plain text
+    mostValues,              ///< as many values as a file may hold, sharing the size
+    tooManyValues,           ///< short values up to the limit: set aside
 };
 
 /** A file of the shape, as close to `limit` bytes as its pieces allow; `key` names the value that

@@ -15,11 +15,11 @@ juce::File StandaloneAppSettings::getDefaultFile()
     options.applicationName = identity::pluginName;
     options.filenameSuffix = ".settings";
     options.osxLibrarySubFolder = "Application Support";
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     options.folderName = "~/.config";
-   #else
+#else
     options.folderName = "";
-   #endif
+#endif
     return options.getDefaultFile();
 }
 
