@@ -1,5 +1,7 @@
 #include "StoredDataPaths.h"
 
+#include <cstring>
+
 namespace novu::test
 {
 void StoredDataPaths::restoreHostState (juce::AudioProcessor& processor, const void* data, size_t numBytes)
@@ -62,7 +64,8 @@ StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (
         {
             juce::MemoryBlock bytes;
             setAside.loadFileAsData (bytes);
-            reading.keptItsBytes = bytes == juce::MemoryBlock (data, numBytes);
+            // The framework's comparison hands memcmp the null data of an empty block.
+            reading.keptItsBytes = bytes.getSize() == numBytes && (numBytes == 0 || std::memcmp (bytes.getData(), data, numBytes) == 0);
         }
 
         // A change from the window and a save, as when the application quits.
