@@ -8,10 +8,31 @@
 
 #include <cstdlib>
 
+namespace
+{
+/** The fuzzing session, with the framework's timer thread made inside it: the settings start a
+    timer for their save delay, and the thread, which the framework deletes as it shuts down,
+    must be made while the session is, so that its leak counter outlives the session. */
+struct SessionWithTimers
+{
+    SessionWithTimers()
+    {
+        struct IdleTimer final : juce::Timer
+        {
+            void timerCallback() override {}
+        } timer;
+
+        timer.startTimer (60000);
+    }
+
+    novu::fuzz::FuzzingSession session;
+};
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // Made here, so it is destroyed at exit before the framework's leak counters that it started.
-    static novu::fuzz::FuzzingSession session;
+    static SessionWithTimers session;
     juce::ignoreUnused (session);
     return 0;
 }

@@ -357,6 +357,27 @@ TEST_F (PropertiesFileTest, ADamagedFileThatCannotBeSetAsideIsNeitherReadNorWrit
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "another file was written";
 }
 
+TEST_F (PropertiesFileTest, ADamagedFileIsNeitherReadNorWrittenWhenEveryNameForItIsTaken)
+{
+    const auto damaged = bytesOf (juce::String ("<PROPERTIES><VALUE name=\"a\" val=\"1\"/>cut"));
+    write (damaged);
+
+    // Files set aside before, which the next is never allowed to replace.
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_TRUE (folder.getChildFile ("Test.settings.damaged" + (i > 1 ? "-" + juce::String (i) : juce::String())).replaceWithText ("kept"));
+
+    {
+        StrictPropertiesFile properties (options());
+        EXPECT_EQ (properties.getAllProperties().size(), 0);
+        properties.setValue ("a", "2");
+        EXPECT_FALSE (properties.save());
+    }
+
+    EXPECT_EQ (bytesOf (file), damaged);
+    EXPECT_EQ (setAside.loadFileAsString(), "kept");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 101) << "another file was written";
+}
+
 TEST_F (PropertiesFileTest, AChangeIsSavedOnceTheDelayHasPassed)
 {
     StrictPropertiesFile properties ({ file, largestFileSize, 10 });
