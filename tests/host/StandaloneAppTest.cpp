@@ -2,6 +2,7 @@
 // the framework's standalone application keeps its settings.
 
 #include "support/DamagedDocuments.h"
+#include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
@@ -154,13 +155,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (RunningStandalone)
 };
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes; // loadFileAsData appends: a fresh block for every file
-    file.loadFileAsData (bytes);
-    return bytes;
-}
 } // namespace
 
 TEST (StandaloneApp, StartsWithADamagedSettingsFileSetsItAsideAndQuitsCleanly)
@@ -177,7 +171,7 @@ TEST (StandaloneApp, StartsWithADamagedSettingsFileSetsItAsideAndQuitsCleanly)
     const auto setAside = settingsFile.getSiblingFile ("Novu.settings.damaged");
     ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (settingsFile.replaceWithText (damaged->text.replace ("Novu", "PROPERTIES")));
-    const auto damagedBytes = bytesOf (settingsFile);
+    const auto damagedBytes = novu::test::bytesOf (settingsFile);
 
     FolderWatch watch (settingsFile.getParentDirectory());
     ASSERT_GE (watch.getDescriptor(), 0);
@@ -188,7 +182,7 @@ TEST (StandaloneApp, StartsWithADamagedSettingsFileSetsItAsideAndQuitsCleanly)
     EXPECT_EQ (standalone.quit(), 0) << "the application did not end normally";
 
     // As it quit, the application stored its window's position and audio set-up in a new file.
-    EXPECT_EQ (bytesOf (setAside), damagedBytes);
+    EXPECT_EQ (novu::test::bytesOf (setAside), damagedBytes);
     vl::pluginCore::StandaloneAppSettings settings (settingsFile);
     EXPECT_TRUE (settings.containsKey ("windowX"));
     EXPECT_FALSE (settingsFile.getSiblingFile ("Novu.settings.damaged-2").exists());

@@ -1,6 +1,7 @@
 // The process-wide settings store: one file, read by the first share, written by the last.
 
 #include "support/DamagedDocuments.h"
+#include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SpecialFiles.h"
 #include "support/UnprivilegedFileAccess.h"
@@ -165,18 +166,7 @@ namespace
 /** A sound properties file whose stored settings text is `settingsText`. */
 juce::String propertiesFileStoring (const juce::String& settingsText)
 {
-    juce::XmlElement properties ("PROPERTIES");
-    auto* value = properties.createNewChildElement ("VALUE");
-    value->setAttribute ("name", "settings");
-    value->setAttribute ("val", settingsText);
-    return properties.toString();
-}
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return bytes;
+    return novu::test::propertiesFileStoring ("settings", settingsText);
 }
 } // namespace
 
@@ -230,14 +220,14 @@ TEST (SettingsStore, ADamagedFileIsSetAsideAndTheStoreStartsFromDefaults)
             EXPECT_TRUE (share->settingsTree.isValid()) << c.name;
             EXPECT_EQ (share->settingsTree.getNumProperties(), 0) << c.name;
             EXPECT_FALSE (settingsFile.exists()) << c.name;
-            EXPECT_EQ (bytesOf (setAside), c.bytes) << c.name;
+            EXPECT_EQ (novu::test::bytesOf (setAside), c.bytes) << c.name;
             share->settingsTree.setProperty (SettingsStore::checkForUpdatesId, "0", nullptr);
         }
 
         // The next save writes a sound file that the next store reads.
         SettingsShare share;
         EXPECT_EQ (share->settingsTree[SettingsStore::checkForUpdatesId].toString(), "0") << c.name;
-        EXPECT_EQ (bytesOf (setAside), c.bytes) << c.name;
+        EXPECT_EQ (novu::test::bytesOf (setAside), c.bytes) << c.name;
     }
 }
 
@@ -284,7 +274,7 @@ TEST (SettingsStore, AFileOfVersion104IsReadAsItIs)
     const auto settingsFile = SettingsStore::getSettingsFile();
     ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (juce::File (NOVU_TEST_FIXTURES_DIR).getChildFile ("novu-1.0.4.settings").copyFileTo (settingsFile));
-    const auto before = bytesOf (settingsFile);
+    const auto before = novu::test::bytesOf (settingsFile);
 
     {
         SettingsShare share;
@@ -292,7 +282,7 @@ TEST (SettingsStore, AFileOfVersion104IsReadAsItIs)
         EXPECT_EQ (share->settingsTree["defaultWidth"].toString(), "1380");
     }
 
-    EXPECT_EQ (bytesOf (settingsFile), before);
+    EXPECT_EQ (novu::test::bytesOf (settingsFile), before);
     EXPECT_FALSE (settingsFile.getSiblingFile ("Novu.settings.damaged").exists());
 }
 
@@ -342,7 +332,7 @@ TEST (SettingsStore, AStoredElementWithACDataSectionIsReadOrSetAsideWithoutHarm)
 
         if (c.setAside)
         {
-            EXPECT_EQ (bytesOf (setAside), bytes);
+            EXPECT_EQ (novu::test::bytesOf (setAside), bytes);
         }
 
         SettingsShare share;
@@ -358,7 +348,7 @@ TEST (SettingsStore, ADamagedFileInAFolderThatRefusesTheRenameIsLeftAsItIs)
     const auto folder = settingsFile.getParentDirectory();
     ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (settingsFile.replaceWithText ("<PROPERTIES>cut short"));
-    const auto before = bytesOf (settingsFile);
+    const auto before = novu::test::bytesOf (settingsFile);
     ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
 
     {
@@ -377,6 +367,6 @@ TEST (SettingsStore, ADamagedFileInAFolderThatRefusesTheRenameIsLeftAsItIs)
     }
 
     ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
-    EXPECT_EQ (bytesOf (settingsFile), before);
+    EXPECT_EQ (novu::test::bytesOf (settingsFile), before);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "another file was written";
 }

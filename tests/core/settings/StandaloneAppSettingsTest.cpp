@@ -2,6 +2,7 @@
 // window and plug-in holder keep.
 
 #include "support/DamagedDocuments.h"
+#include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
@@ -11,19 +12,8 @@ namespace standaloneAppSettingsTest
 {
 namespace
 {
+using novu::test::bytesOf;
 using vl::pluginCore::StandaloneAppSettings;
-
-juce::MemoryBlock bytesOf (const juce::String& text)
-{
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-}
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes; // loadFileAsData appends: a fresh block for every file
-    file.loadFileAsData (bytes);
-    return bytes;
-}
 
 /** An audio set-up as the framework's device manager stores it. */
 juce::XmlElement audioSetup()
@@ -124,12 +114,8 @@ TEST_F (StandaloneSettingsTest, ADamagedFileIsSetAsideWithItsBytesAndNeverWritte
     for (const auto& document : novu::test::damagedDocuments())
     {
         cases.push_back ({ "outer " + document.name, bytesOf (document.text.replace ("Novu", "PROPERTIES")) });
-
-        juce::XmlElement properties ("PROPERTIES");
-        auto* value = properties.createNewChildElement ("VALUE");
-        value->setAttribute ("name", "audioSetup");
-        value->setAttribute ("val", document.text.replace ("Novu", "DEVICESETUP"));
-        cases.push_back ({ "audio set-up of " + document.name, bytesOf (properties.toString()) });
+        cases.push_back ({ "audio set-up of " + document.name,
+                           bytesOf (novu::test::propertiesFileStoring ("audioSetup", document.text.replace ("Novu", "DEVICESETUP"))) });
     }
 
     // The framework's application writes over this one, keeping nothing.

@@ -2,6 +2,7 @@
 // reads, what it sets aside, and that what it writes is the framework's format.
 
 #include "support/DamagedDocuments.h"
+#include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 #include "support/UnprivilegedFileAccess.h"
 
@@ -14,31 +15,11 @@ namespace strictPropertiesFileTest
 {
 namespace
 {
+using novu::test::bytesOf;
+using novu::test::propertiesFileStoring;
 using vl::pluginCore::StrictPropertiesFile;
 
 constexpr size_t largestFileSize = 1 << 20;
-
-juce::MemoryBlock bytesOf (const juce::String& text)
-{
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-}
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes; // loadFileAsData appends: a fresh block for every file
-    file.loadFileAsData (bytes);
-    return bytes;
-}
-
-/** A properties file whose one value, of the name `key`, is `text` in the "val" attribute. */
-juce::String propertiesFileStoring (const juce::String& key, const juce::String& text)
-{
-    juce::XmlElement properties ("PROPERTIES");
-    auto* value = properties.createNewChildElement ("VALUE");
-    value->setAttribute ("name", key);
-    value->setAttribute ("val", text);
-    return properties.toString();
-}
 
 /** The framework's element as the framework's properties file keeps it. */
 juce::String oneLine (const juce::XmlElement& element)
