@@ -11,8 +11,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using novu::test::CoreTestProcessor;
 
@@ -642,4 +644,70 @@ TEST_F (PresetsFixture, SpecialFilesNamedLikePresetsAreNeverRead)
     EXPECT_TRUE (presets.isPresetFile (link));
     EXPECT_TRUE (presets.loadPreset (link));
     EXPECT_FLOAT_EQ (processor->getPlain ("size"), 64.0f);
+}
+
+TEST_F (PresetsFixture, APresetOfExactlyTheReadLimitLoadsAndOneByteMoreLoadsNothing)
+{
+    const auto folder = presets.folders.userFolder;
+    const auto current = makePreset (folder.getChildFile ("Current.vlpreset"), 64.0f);
+    presets.loadPreset (current);
+    processor->setPlain ("size", 70.0f);
+    consumeReset();
+
+    const auto sound = makePreset (folder.getChildFile ("Sound.vlpreset"), 12.0f).loadFileAsString();
+    log.clear();
+    constexpr auto limit = (size_t) vl::pluginCore::PresetsManager::largestPresetFileSize;
+
+    // The preset as written, then spaces after its document element up to the size wanted: a
+    // reader that cut the file at the limit would still find the whole document.
+    auto paddedTo = [&sound] (const juce::File& file, size_t size) {
+        juce::MemoryBlock bytes (sound.toRawUTF8(), sound.getNumBytesAsUTF8());
+        bytes.setSize (size);
+        std::memset (static_cast<char*> (bytes.getData()) + sound.getNumBytesAsUTF8(), ' ', size - sound.getNumBytesAsUTF8());
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    };
+
+    const auto oneByteOver = paddedTo (folder.getChildFile ("Over.vlpreset"), limit + 1);
+    EXPECT_FALSE (presets.loadPreset (oneByteOver));
+    EXPECT_TRUE (log.isEmpty());
+    EXPECT_EQ (presets.getCurrentPreset(), current);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f);
+    EXPECT_FALSE (consumeReset());
+
+    const auto atTheLimit = paddedTo (folder.getChildFile ("AtTheLimit.vlpreset"), limit);
+    EXPECT_TRUE (presets.loadPreset (atTheLimit));
+    EXPECT_EQ (presets.getCurrentPreset(), atTheLimit);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 12.0f);
+}
+
+TEST_F (PresetsFixture, AFifoHoldingAWholePresetIsNeverLoaded)
+{
+    const auto folder = presets.folders.userFolder;
+    const auto current = makePreset (folder.getChildFile ("Current.vlpreset"), 64.0f);
+    const auto sound = makePreset (folder.getChildFile ("Sound.vlpreset"), 12.0f).loadFileAsString();
+    presets.loadPreset (current);
+    processor->setPlain ("size", 70.0f);
+    consumeReset();
+    log.clear();
+
+    const auto fifo = folder.getChildFile ("Pipe.vlpreset");
+    ASSERT_TRUE (novu::test::makeFifo (fifo));
+
+    // The test holds the reading end open, so the preset its writer sent stays in the pipe after
+    // the writer has gone: read without looking, it would be a complete preset file.
+    const auto held = ::open (fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE (held, 0);
+    const auto writer = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE (writer, 0);
+    EXPECT_EQ (::write (writer, sound.toRawUTF8(), sound.getNumBytesAsUTF8()), (ssize_t) sound.getNumBytesAsUTF8());
+    ::close (writer);
+
+    EXPECT_TRUE (novu::test::finishesWithoutAWriter (fifo, [&] { EXPECT_FALSE (presets.loadPreset (fifo)); }));
+    ::close (held);
+
+    EXPECT_TRUE (log.isEmpty());
+    EXPECT_EQ (presets.getCurrentPreset(), current);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f);
+    EXPECT_FALSE (consumeReset());
 }
