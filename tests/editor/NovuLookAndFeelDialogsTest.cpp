@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -275,9 +276,39 @@ struct FrameworkDialogs : ::testing::Test
         return openAlertFrom (dialog, browsers.front()->getActionVerb());
     }
 
-    static juce::Image snapshot (juce::Component& dialog)
+    /** Opens, one after the other, every dialog the product can bring up through the framework
+        and hands each to the check while it is open: the alert of a failed save, the save
+        dialogue, then from the dialogue the alert that asks before replacing a file and the one
+        that names a new folder. */
+    void forEachDialog (const std::function<void (juce::Component& dialog, const juce::String& name)>& check)
     {
-        return dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
+        auto* alert = openPresetNotSavedAlert();
+        ASSERT_NE (alert, nullptr);
+        check (*alert, "preset-not-saved");
+        closeDialogsAbove (nullptr);
+
+        auto* dialog = openSaveDialogue();
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_NE (findButton (*dialog, TRANS ("New Folder")), nullptr);
+        // The browser lists the folder on a thread of its own: let the file show first.
+        novu::test::runMessageLoopUntil ([dialog] {
+            for (auto* list : findAll<juce::ListBox> (*dialog))
+                if (list->getModel() != nullptr && list->getModel()->getNumRows() > 0)
+                    return true;
+            return false;
+        });
+        novu::test::runMessageLoop();
+        check (*dialog, "save");
+
+        auto* overwriteAlert = openOverwriteAlert (*dialog);
+        ASSERT_NE (overwriteAlert, nullptr);
+        check (*overwriteAlert, "overwrite");
+        closeDialogsAbove (dialog);
+
+        auto* newFolderAlert = openAlertFrom (*dialog, TRANS ("New Folder"));
+        ASSERT_NE (newFolderAlert, nullptr);
+        check (*newFolderAlert, "new-folder");
+        closeDialogsAbove (nullptr);
     }
 
     juce::File presetFolder;
@@ -293,26 +324,7 @@ TEST_F (FrameworkDialogs, EveryButtonShowsItsWholeText)
         {
             SCOPED_TRACE (juce::String (language) + " editor " + sizeName (size));
             setEditorSize (size);
-
-            auto* alert = openPresetNotSavedAlert();
-            ASSERT_NE (alert, nullptr);
-            expectEveryButtonWhole (*alert);
-            closeDialogsAbove (nullptr);
-
-            auto* dialog = openSaveDialogue();
-            ASSERT_NE (dialog, nullptr);
-            ASSERT_NE (findButton (*dialog, TRANS ("New Folder")), nullptr);
-            expectEveryButtonWhole (*dialog);
-
-            auto* overwriteAlert = openOverwriteAlert (*dialog);
-            ASSERT_NE (overwriteAlert, nullptr);
-            expectEveryButtonWhole (*overwriteAlert);
-            closeDialogsAbove (dialog);
-
-            auto* newFolderAlert = openAlertFrom (*dialog, TRANS ("New Folder"));
-            ASSERT_NE (newFolderAlert, nullptr);
-            expectEveryButtonWhole (*newFolderAlert);
-            closeDialogsAbove (nullptr);
+            ASSERT_NO_FATAL_FAILURE (forEachDialog ([] (juce::Component& dialog, const juce::String&) { expectEveryButtonWhole (dialog); }));
         }
     }
 }
@@ -324,17 +336,16 @@ TEST_F (FrameworkDialogs, AlertIconLiesInsideTheAlert)
         SCOPED_TRACE ("editor " + sizeName (size));
         setEditorSize (size);
 
-        auto* alert = openPresetNotSavedAlert();
-        ASSERT_NE (alert, nullptr);
-        expectIconInside (*alert);
-        closeDialogsAbove (nullptr);
-
-        auto* dialog = openSaveDialogue();
-        ASSERT_NE (dialog, nullptr);
-        auto* overwriteAlert = openOverwriteAlert (*dialog);
-        ASSERT_NE (overwriteAlert, nullptr);
-        expectIconInside (*overwriteAlert);
-        closeDialogsAbove (nullptr);
+        int alertsWithIcons = 0;
+        ASSERT_NO_FATAL_FAILURE (forEachDialog ([&alertsWithIcons] (juce::Component& dialog, const juce::String&) {
+            auto* alert = dynamic_cast<juce::AlertWindow*> (&dialog);
+            if (alert != nullptr && alert->getAlertType() != juce::MessageBoxIconType::NoIcon)
+            {
+                expectIconInside (*alert);
+                ++alertsWithIcons;
+            }
+        }));
+        EXPECT_EQ (alertsWithIcons, 2) << "the failed save and the question before replacing a file";
 
         for (const auto icon : { juce::MessageBoxIconType::InfoIcon, juce::MessageBoxIconType::QuestionIcon })
         {
@@ -352,33 +363,10 @@ TEST_F (FrameworkDialogs, Screenshots)
     for (const auto& size : editorSizes)
     {
         setEditorSize (size);
-
-        auto* alert = openPresetNotSavedAlert();
-        ASSERT_NE (alert, nullptr);
-        novu::test::saveImageArtefact (snapshot (*alert), "dialog-preset-not-saved-" + sizeName (size));
-        closeDialogsAbove (nullptr);
-
-        auto* dialog = openSaveDialogue();
-        ASSERT_NE (dialog, nullptr);
-        // The browser lists the folder on a thread of its own: wait for the file to show.
-        novu::test::runMessageLoopUntil ([dialog] {
-            for (auto* list : findAll<juce::ListBox> (*dialog))
-                if (list->getModel() != nullptr && list->getModel()->getNumRows() > 0)
-                    return true;
-            return false;
-        });
-        novu::test::runMessageLoop();
-        novu::test::saveImageArtefact (snapshot (*dialog), "dialog-save-" + sizeName (size));
-
-        auto* overwriteAlert = openOverwriteAlert (*dialog);
-        ASSERT_NE (overwriteAlert, nullptr);
-        novu::test::saveImageArtefact (snapshot (*overwriteAlert), "dialog-overwrite-" + sizeName (size));
-        closeDialogsAbove (dialog);
-
-        auto* newFolderAlert = openAlertFrom (*dialog, TRANS ("New Folder"));
-        ASSERT_NE (newFolderAlert, nullptr);
-        novu::test::saveImageArtefact (snapshot (*newFolderAlert), "dialog-new-folder-" + sizeName (size));
-        closeDialogsAbove (nullptr);
+        ASSERT_NO_FATAL_FAILURE (forEachDialog ([&size] (juce::Component& dialog, const juce::String& name) {
+            const auto image = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
+            novu::test::saveImageArtefact (image, "dialog-" + name + "-" + sizeName (size));
+        }));
     }
 }
 } // namespace
