@@ -171,7 +171,7 @@ juce::Rectangle<int> getAlertIconArea (const juce::AlertWindow& alert, juce::Rec
 void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area)
 {
     juce::Path icon;
-    auto character = '!';
+    juce::juce_wchar character = U'!';
 
     if (type == juce::MessageBoxIconType::WarningIcon)
     {
@@ -182,7 +182,7 @@ void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rect
     else
     {
         icon.addEllipse (area);
-        character = type == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
+        character = type == juce::MessageBoxIconType::InfoIcon ? U'i' : U'?';
         g.setColour (juce::Colour (infoIconArgb));
     }
 
