@@ -13,7 +13,7 @@ std::map<juce::String, juce::String> snapshotOf (const juce::File& folder)
 
     for (fs::recursive_directory_iterator it (root, error), end; ! error && it != end; it.increment (error))
     {
-        const auto relative = juce::String (fs::relative (it->path(), root).string());
+        const auto relative = juce::String (it->path().lexically_relative (root).string());
         const auto status = it->symlink_status();
 
         if (fs::is_symlink (status))

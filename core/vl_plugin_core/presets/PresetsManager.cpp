@@ -1,6 +1,11 @@
 namespace vl::pluginCore
 {
 
+namespace
+{
+constexpr int maxTemporaryFileAttempts = 16;
+} // namespace
+
 PresetsManager::PresetsManager (PluginProcessor& owner, PresetFolders presetFolders)
     : processor (owner), folders (std::move (presetFolders))
 {
@@ -169,13 +174,18 @@ juce::Result PresetsManager::writePresetFile (const juce::File& preset) const
     // Written to a temporary file beside the preset that replaces it only once complete, so that
     // a full disk or a crash never leaves a preset cut short. Its name is hidden and lacks the
     // preset extension, so that one left behind by a crash is never listed as a preset.
-    juce::File temporary;
+    juce::Random random;
+    const auto makeTemporaryFile = [&] { return preset.getSiblingFile (PresetFileNames::getTemporaryName (preset.getFileName(), (juce::uint32) random.nextInt())); };
+    auto temporary = makeTemporaryFile();
 
-    for (int attempt = 0; attempt < 16 && (temporary == juce::File() || platform::pathExists (temporary)); ++attempt)
-        temporary = preset.getSiblingFile (PresetFileNames::getTemporaryName (preset.getFileName(), (juce::uint32) juce::Random::getSystemRandom().nextInt()));
+    // A file of that name left by an earlier save that crashed would be appended to.
+    for (int attempt = 1; platform::pathExists (temporary); ++attempt)
+    {
+        if (attempt == maxTemporaryFileAttempts)
+            return juce::Result::fail (TRANS ("No temporary file could be made beside it."));
 
-    if (platform::pathExists (temporary))
-        return juce::Result::fail (TRANS ("No temporary file could be made beside it."));
+        temporary = makeTemporaryFile();
+    }
 
     // Removed whatever goes wrong; once renamed there is nothing left to remove.
     const juce::ScopeGuard removeTemporary { [&temporary] {

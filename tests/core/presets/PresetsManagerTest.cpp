@@ -63,6 +63,30 @@ struct PresetsFixture : ::testing::Test
     {
         presets.setAlertLauncher ([this] (const juce::String& title, const juce::String& message) { alerts.push_back ({ title, message }); });
     }
+
+    /** With an edit of `current` unsaved, `save` writes, replaces and removes nothing below the
+        user folder, keeps the edit and the current preset, tells no listener, and alerts once,
+        naming `file` and giving `reason`. */
+    void expectSaveRefused (const juce::File& current, const std::function<void()>& save, const juce::File& file, const juce::String& reason)
+    {
+        const auto user = presets.folders.userFolder;
+        ASSERT_TRUE (presets.loadPreset (current));
+        processor->setPlain ("size", 70.0f);
+        const auto before = novu::test::snapshotOf (user);
+        alerts.clear();
+        log.clear();
+
+        save();
+
+        EXPECT_EQ (novu::test::snapshotOf (user), before);
+        EXPECT_TRUE (presets.isDirty());
+        EXPECT_EQ (presets.getCurrentPreset(), current);
+        EXPECT_TRUE (log.isEmpty());
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts[0].title, "Preset not saved");
+        EXPECT_TRUE (alerts[0].message.contains (file.getFullPathName())) << alerts[0].message;
+        EXPECT_TRUE (alerts[0].message.contains (reason)) << alerts[0].message;
+    }
 };
 
 /** Lets no file of this process grow past a few bytes while it lives: a write then stores only part
@@ -473,23 +497,8 @@ TEST_F (PresetsFixture, AFailedSaveChangesNoFileKeepsTheEditAndSaysWhichFileAndW
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ASSERT_TRUE (presets.loadPreset (current));
-        processor->setPlain ("size", 70.0f);
-        const auto before = novu::test::snapshotOf (user);
-        alerts.clear();
-        log.clear();
-
-        c.save();
-
-        EXPECT_EQ (novu::test::snapshotOf (user), before); // no file replaced, cut short or left behind
+        expectSaveRefused (current, c.save, c.file, c.reason); // no file replaced, cut short or left behind
         EXPECT_FALSE (c.file.exists() && c.file != current);
-        EXPECT_TRUE (presets.isDirty());
-        EXPECT_EQ (presets.getCurrentPreset(), current);
-        EXPECT_TRUE (log.isEmpty());
-        ASSERT_EQ (alerts.size(), 1u);
-        EXPECT_TRUE (alerts[0].message.contains (c.file.getFullPathName())) << alerts[0].message;
-        EXPECT_TRUE (alerts[0].message.contains (c.reason)) << alerts[0].message;
-        EXPECT_EQ (alerts[0].title, "Preset not saved");
     }
 
     // A name that fits, long as it is, saves.
@@ -679,21 +688,8 @@ TEST_F (PresetsFixture, SaveWritesOnlyPresetFilesAndSaysWhyNot)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ASSERT_TRUE (presets.loadPreset (current));
-        processor->setPlain ("size", 70.0f);
-        const auto before = novu::test::snapshotOf (user);
-        alerts.clear();
-        log.clear();
-
-        EXPECT_TRUE (novu::test::finishesWithoutAWriter (user.getChildFile ("Pipe.vlpreset"), c.save));
-
-        EXPECT_EQ (novu::test::snapshotOf (user), before); // nothing written, replaced or removed
-        EXPECT_TRUE (presets.isDirty());
-        EXPECT_EQ (presets.getCurrentPreset(), current);
-        EXPECT_TRUE (log.isEmpty());
-        ASSERT_EQ (alerts.size(), 1u);
-        EXPECT_TRUE (alerts[0].message.contains (c.written.getFullPathName())) << alerts[0].message;
-        EXPECT_TRUE (alerts[0].message.contains (c.reason)) << alerts[0].message;
+        const auto saveWithoutWaitingOnThePipe = [&] { EXPECT_TRUE (novu::test::finishesWithoutAWriter (user.getChildFile ("Pipe.vlpreset"), c.save)); };
+        expectSaveRefused (current, saveWithoutWaitingOnThePipe, c.written, c.reason);
     }
 }
 
@@ -714,29 +710,11 @@ TEST_F (PresetsFixture, AStateTooLargeToLoadBackIsNotSaved)
     text << "</PARAMS></Novu>";
     const auto large = user.getChildFile ("Large.vlpreset");
     ASSERT_TRUE (large.replaceWithData (text.getData(), text.getDataSize()));
-    ASSERT_TRUE (presets.loadPreset (large));
-    processor->setPlain ("size", 70.0f);
-
     const auto fresh = user.getChildFile ("Fresh.vlpreset");
-    const std::pair<const char*, std::function<void()>> saves[] = {
-        { "Save", [this] { presets.saveCurrentPreset(); } },
-        { "Save as", [this, fresh] { presets.saveChosenFile (fresh); } },
-    };
-
-    for (const auto& [what, saveIt] : saves)
-    {
-        SCOPED_TRACE (what);
-        const auto before = novu::test::snapshotOf (user);
-        alerts.clear();
-
-        saveIt();
-
-        EXPECT_EQ (novu::test::snapshotOf (user), before);
-        EXPECT_TRUE (presets.isDirty());
-        EXPECT_EQ (presets.getCurrentPreset(), large);
-        ASSERT_EQ (alerts.size(), 1u);
-        EXPECT_TRUE (alerts[0].message.contains ("larger than")) << alerts[0].message;
-    }
+    expectSaveRefused (
+        large, [this] { presets.saveCurrentPreset(); }, large, "larger than");
+    expectSaveRefused (
+        large, [this, fresh] { presets.saveChosenFile (fresh); }, fresh, "larger than");
 
     // The preset as it was still loads.
     EXPECT_TRUE (presets.loadPreset (large));

@@ -604,7 +604,7 @@ TEST (HostState, AStateNamesOnlyAPresetFileAsTheCurrentPreset)
         restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><PARAMS><PARAM id=\"size\" value=\"61\"/></PARAMS>")
                                      + "<lastPreset root=\"USER\" path=\"" + c.path + "\" dirty=\"1\"/></Novu>"));
 
-        EXPECT_EQ (presets.getCurrentPreset(), c.isPreset ? user.getChildFile (c.path) : juce::File());
+        EXPECT_EQ (presets.getCurrentPreset().getFullPathName(), c.isPreset ? user.getChildFile (c.path).getFullPathName() : juce::String());
 
         if (c.isPreset)
             continue;
