@@ -62,6 +62,7 @@ TEST_F (WindowsPresetSave, AFolderOrAHiddenFileNamedLikeAPresetIsNeverWrittenOve
     const auto empty = folder.getChildFile ("Empty.vlpreset");
     ASSERT_TRUE (empty.createDirectory());
     const auto full = folder.getChildFile ("Full.vlpreset");
+    ASSERT_TRUE (full.createDirectory());
     ASSERT_TRUE (full.getChildFile ("notes.txt").replaceWithText ("kept"));
     const auto hidden = folder.getChildFile ("Ghost.vlpreset");
     ASSERT_TRUE (hidden.replaceWithText ("hidden by its attribute"));
