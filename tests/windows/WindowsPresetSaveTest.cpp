@@ -28,36 +28,22 @@ struct WindowsPresetSave : ::testing::Test
 
     void TearDown() override { folder.deleteRecursively(); }
 
-    /** Every file and folder below the test folder, hidden ones included. */
-    juce::StringArray entries() const
+    /** Every file and folder below the test folder, hidden ones included, one a line; folders end
+        in '\'. */
+    juce::String entries() const
     {
         juce::StringArray names;
 
         for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile().getRelativePathFrom (folder));
+            names.add (entry.getFile().getRelativePathFrom (folder) + (entry.isDirectory() ? "\\" : ""));
 
         names.sort (true);
-        return names;
+        return names.joinIntoString ("\n");
     }
 };
 } // namespace
 
-TEST_F (WindowsPresetSave, SavingOverAPresetReplacesItAndLeavesNothingElse)
-{
-    const auto preset = folder.getChildFile ("Warm.vlpreset");
-    processor->setPlain ("size", 20.0f);
-    ASSERT_TRUE (presets.savePreset (preset, false));
-    processor->setPlain ("size", 30.0f);
-
-    presets.saveCurrentPreset();
-
-    EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
-    EXPECT_FALSE (presets.isDirty());
-    EXPECT_TRUE (preset.loadFileAsString().contains ("\"30")) << preset.loadFileAsString();
-    EXPECT_EQ (entries(), juce::StringArray ("Warm.vlpreset"));
-}
-
-TEST_F (WindowsPresetSave, AFolderOrAHiddenFileNamedLikeAPresetIsNeverWrittenOver)
+TEST_F (WindowsPresetSave, APresetIsReplacedButAFolderOrAHiddenFileNamedLikeOneNever)
 {
     const auto empty = folder.getChildFile ("Empty.vlpreset");
     ASSERT_TRUE (empty.createDirectory());
@@ -81,15 +67,30 @@ TEST_F (WindowsPresetSave, AFolderOrAHiddenFileNamedLikeAPresetIsNeverWrittenOve
 
         EXPECT_EQ (entries(), before);
         EXPECT_TRUE (presets.isDirty());
-        ASSERT_EQ (alerts.size(), 1);
-        EXPECT_TRUE (alerts[0].contains (target.getFullPathName())) << alerts[0];
-        EXPECT_TRUE (alerts[0].contains (reason)) << alerts[0];
+        EXPECT_EQ (alerts.size(), 1);
+        const auto alert = alerts.joinIntoString ("\n");
+        EXPECT_TRUE (alert.contains (target.getFullPathName())) << alert;
+        EXPECT_TRUE (alert.contains (reason)) << alert;
     }
 
     EXPECT_TRUE (empty.isDirectory());
     EXPECT_EQ (full.getChildFile ("notes.txt").loadFileAsString(), "kept");
     EXPECT_EQ (hidden.loadFileAsString(), "hidden by its attribute");
     EXPECT_FALSE (presets.isPresetFile (hidden));
+
+    // A preset beside them is saved and saved over, and nothing else is left behind.
+    const auto preset = folder.getChildFile ("Warm.vlpreset");
+    processor->setPlain ("size", 20.0f);
+    ASSERT_TRUE (presets.savePreset (preset, false));
+    processor->setPlain ("size", 30.0f);
+    alerts.clear();
+
+    presets.saveCurrentPreset();
+
+    EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+    EXPECT_FALSE (presets.isDirty());
+    EXPECT_TRUE (preset.loadFileAsString().contains ("\"30")) << preset.loadFileAsString();
+    EXPECT_EQ (entries(), before + "\nWarm.vlpreset");
 }
 
 TEST_F (WindowsPresetSave, TheReplacingRenameTakesAFileButNeverAFolder)
