@@ -43,6 +43,7 @@
 #include "localisation/TranslationTables.h"
 #include "localisation/LocalisedStringsManager.h"
 #include "presets/AppDataFolders.h"
+#include "presets/PresetFileNames.h"
 #include "presets/PresetFolderTree.h"
 #include "presets/PresetFolders.h"
 #include "presets/PresetsManager.h"

@@ -3,7 +3,9 @@
 
 #include "support/CoreTestProcessor.h"
 #include "support/DamagedDocuments.h"
+#include "support/FolderSnapshot.h"
 #include "support/ScopedDataRoot.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -503,7 +505,7 @@ TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
     const auto home = dataRoot.getRoot().getChildFile ("home");
     ASSERT_TRUE (home.createDirectory());
     ScopedHome scopedHome (home);
-    const auto notes = home.getChildFile ("notes.txt");
+    const auto notes = home.getChildFile ("notes.vlpreset");
     ASSERT_TRUE (notes.replaceWithText ("my notes"));
 
     auto processor = novu::test::makeCoreTestProcessor();
@@ -519,12 +521,12 @@ TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
     const auto below = [&user] (const char* path) { return juce::File (user.getFullPathName() + "/" + path); };
 
     const Case cases[] = {
-        { "./~/notes.txt", below ("~/notes.txt") },
-        { "~/notes.txt", below ("~/notes.txt") },
-        { "Sub/~/x", below ("Sub/~/x") },
-        { "Sub/../~root/x", below ("~root/x") },
+        { "./~/notes.vlpreset", below ("~/notes.vlpreset") },
+        { "~/notes.vlpreset", below ("~/notes.vlpreset") },
+        { "Sub/~/x.vlpreset", below ("Sub/~/x.vlpreset") },
+        { "Sub/../~root/x.vlpreset", below ("~root/x.vlpreset") },
         { "Sub/./~/../x.vlpreset", below ("Sub/x.vlpreset") },
-        { "Sub/~/../../../x", juce::File() },
+        { "Sub/~/../../../x.vlpreset", juce::File() },
     };
 
     for (const auto& c : cases)
@@ -535,9 +537,9 @@ TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
     }
 
     // A host restore followed by "Save" writes the file inside the folder, never the one at home.
-    const auto inside = below ("~/notes.txt");
+    const auto inside = below ("~/notes.vlpreset");
     writePreset (inside, 3.0f);
-    restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><lastPreset root=\"USER\" path=\"./~/notes.txt\" dirty=\"1\"/></Novu>")));
+    restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><lastPreset root=\"USER\" path=\"./~/notes.vlpreset\" dirty=\"1\"/></Novu>")));
     processor->setPlain ("size", 61.0f);
     processor->presetsManager.saveCurrentPreset();
 
@@ -548,4 +550,90 @@ TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
     auto other = novu::test::makeCoreTestProcessor();
     restore (*other, saveState (*processor));
     EXPECT_EQ (other->presetsManager.getCurrentPreset(), inside);
+}
+
+TEST (HostState, AStateNamesOnlyAPresetFileAsTheCurrentPreset)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    auto& presets = processor->presetsManager;
+    const auto user = presets.folders.userFolder;
+    juce::StringArray alerts;
+    presets.setAlertLauncher ([&] (const juce::String&, const juce::String& message) { alerts.add (message); });
+
+    // The user's own things in the presets folder, and a preset pack linked in from elsewhere
+    // (here a folder that also holds other files, as a home folder would).
+    const auto home = dataRoot.getRoot().getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    ASSERT_TRUE (home.getChildFile ("notes.txt").replaceWithText ("my notes"));
+    writePreset (home.getChildFile ("Bright.vlpreset"), 30.0f);
+    ASSERT_TRUE (novu::test::makeSymbolicLink (home.getFullPathName(), user.getChildFile ("MyPack")));
+    ASSERT_TRUE (user.getChildFile ("README.txt").replaceWithText ("how I name my presets"));
+    writePreset (user.getChildFile ("Mine.vlpreset"), 40.0f);
+    writePreset (user.getChildFile ("Loud.VLPRESET"), 50.0f);
+    writePreset (user.getChildFile (".Hidden.vlpreset"), 60.0f);
+    writePreset (user.getChildFile ("Mine_temp5c0ffee.vlpreset"), 70.0f);
+    ASSERT_TRUE (novu::test::makeFifo (user.getChildFile ("Pipe.vlpreset")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("/dev/zero", user.getChildFile ("Zero.vlpreset")));
+    ASSERT_TRUE (user.getChildFile ("Folder.vlpreset").createDirectory());
+
+    struct Case
+    {
+        const char* path;
+        bool isPreset;
+    };
+
+    const Case cases[] = {
+        { "README.txt", false },
+        { "MyPack/notes.txt", false },
+        { "MyPack/Bright.vlpreset", true },
+        { "Mine.vlpreset", true },
+        { "Loud.VLPRESET", true },
+        { "NotSavedYet.vlpreset", true },
+        { ".Hidden.vlpreset", false },
+        { "Mine_temp5c0ffee.vlpreset", false },
+        { "Pipe.vlpreset", false },
+        { "Zero.vlpreset", false },
+        { "Folder.vlpreset", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        presets.setCurrentPreset (user.getChildFile ("Mine.vlpreset"));
+        restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><PARAMS><PARAM id=\"size\" value=\"61\"/></PARAMS>")
+                                     + "<lastPreset root=\"USER\" path=\"" + c.path + "\" dirty=\"1\"/></Novu>"));
+
+        EXPECT_EQ (presets.getCurrentPreset().getFullPathName(), c.isPreset ? user.getChildFile (c.path).getFullPathName() : juce::String());
+
+        if (c.isPreset)
+            continue;
+
+        // "Save" then has nothing to write into: neither the note nor anything else is touched.
+        const auto userBefore = novu::test::snapshotOf (user);
+        const auto homeBefore = novu::test::snapshotOf (home);
+        alerts.clear();
+        EXPECT_TRUE (novu::test::finishesWithoutAWriter (user.getChildFile ("Pipe.vlpreset"), [&] { presets.saveCurrentPreset(); }));
+        EXPECT_EQ (novu::test::snapshotOf (user), userBefore);
+        EXPECT_EQ (novu::test::snapshotOf (home), homeBefore);
+        EXPECT_TRUE (alerts.isEmpty());
+    }
+
+    // A preset of the linked pack is saved where it lies.
+    restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><lastPreset root=\"USER\" path=\"MyPack/Bright.vlpreset\" dirty=\"1\"/></Novu>")));
+    processor->setPlain ("size", 62.0f);
+    presets.saveCurrentPreset();
+    EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+    EXPECT_TRUE (home.getChildFile ("Bright.vlpreset").loadFileAsString().contains ("\"62"));
+    EXPECT_EQ (home.getChildFile ("notes.txt").loadFileAsString(), "my notes");
+
+    // The old attribute form names a preset only too, however well-formed the file it names.
+    const auto notPreset = user.getChildFile ("Backup.xml");
+    writePreset (notPreset, 3.0f);
+    presets.setCurrentPreset (user.getChildFile ("Mine.vlpreset"));
+    juce::XmlElement oldForm ("Novu");
+    oldForm.setAttribute ("lastPreset", notPreset.getFullPathName());
+    restore (*processor, blobOf (oldForm));
+    EXPECT_EQ (presets.getCurrentPreset(), user.getChildFile ("Mine.vlpreset"));
+    EXPECT_NE (processor->getPlain ("size"), 3.0f);
 }
