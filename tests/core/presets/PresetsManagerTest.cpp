@@ -715,6 +715,7 @@ TEST_F (PresetsFixture, AFifoHoldingAWholePresetIsNeverLoaded)
     EXPECT_EQ (presets.getCurrentPreset(), current);
     EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f);
     EXPECT_FALSE (consumeReset());
+}
 
 TEST_F (PresetsFixture, SaveWritesOnlyPresetFilesAndSaysWhyNot)
 {
