@@ -162,19 +162,9 @@ const Shape shapes[] = {
     { "textSplitByCdata", [] (const Room& room) { return repeated ("x<![CDATA[x]]>", room.bytes); } },
     // Every name the limit leaves, as tags and attributes, as often as the limits allow.
     { "distinctNames", [] (const Room& room) { return elementsWithAttributes (room, room.names, limits::mostAttributesPerElement - 1, 3); } },
-    // Every name the limit leaves, once each, all of one length and alike but for their ends.
+    // The same with names of the greatest length, alike but for their ends.
     { "longNamesSharingAPrefix", [] (const Room& room) {
-         const auto attributesPerElement = limits::mostAttributesPerElement;
-         const auto numAttributes = room.names - 1; // and the tag "e"
-         const auto numElements = (numAttributes + attributesPerElement - 1) / attributesPerElement;
-         const auto nameLength = (room.bytes - (size_t) numElements * 4) / (size_t) numAttributes - 4; // <e/> and ' =""'
-         std::string text;
-         text.reserve (room.bytes);
-
-         for (int a = 0; a < numAttributes; ++a)
-             text += (a % attributesPerElement == 0 ? (a > 0 ? "/><e" : "<e") : "") + (" " + nameOf (a, nameLength - 1)) + "=\"\"";
-
-         return text + "/>";
+         return elementsWithAttributes (room, room.names, limits::mostAttributesPerElement - 1, limits::longestName - 1);
      } },
     // As many attributes as the limits allow, as many to an element as they allow.
     { "mostAttributes", [] (const Room& room) {

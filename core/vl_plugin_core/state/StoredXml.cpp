@@ -195,9 +195,12 @@ private:
     }
 
     /** The document's entry for a name read, added on its first use; null when it is not a valid
-        name or the document already has as many names as it may. */
+        name, it is too long, or the document already has as many names as it may. */
     Name* findOrAddName (std::string_view spelling)
     {
+        if (spelling.size() > (size_t) storedXmlLimits::longestName)
+            return nullptr;
+
         if (const auto found = names.find (spelling); found != names.end())
             return &found->second;
 

@@ -24,8 +24,8 @@ namespace vl::pluginCore
 /** The most a stored document may hold; one that holds more is refused whole.
 
     Far above anything the product or the framework writes (a state is four levels deep, with
-    about 30 elements of some 15 names and at most 8 attributes to an element; the framework's
-    audio set-up has a few dozen elements and names), and low enough that no document within
+    about 30 elements of some 15 names, none longer than 20 characters, and at most 8 attributes
+    to an element; the framework's audio set-up has a few dozen elements and names), and low enough that no document within
     them is slow or large to read (see bench/StoredXmlBench.cpp). */
 namespace storedXmlLimits
 {
@@ -43,6 +43,10 @@ constexpr int mostAttributes = 10000;
 /** Tags and attribute names together. Every new name goes into the framework's global pool of
     names, a sorted array whose insertions take longer the more it holds. */
 constexpr int mostDistinctNames = 1000;
+
+/** Bytes of a name in UTF-8. The pool finds a name by comparing it with others, in full where
+    they share a beginning. */
+constexpr int longestName = 256;
 
 /** The framework's element and tree both look through an element's attributes to add one, so
     adding them costs the square of their number. */

@@ -265,6 +265,10 @@ TEST (StoredXml, EachCountIsReadAtItsLimitAndRefusedOneBeyond)
 
              return text + "</Novu>";
          } },
+        { "bytes of a name", limits::longestName, [] (int length) {
+             const auto name = juce::String::repeatedString ("n", length);
+             return "<Novu><" + name + " " + name + "=\"\"/></Novu>";
+         } },
         { "attributes of an element", limits::mostAttributesPerElement, [] (int numAttributes) {
              juce::String text ("<Novu><e");
 
