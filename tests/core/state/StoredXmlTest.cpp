@@ -1,6 +1,6 @@
 // The reader of stored XML: everything the framework writes reads back unchanged, in every
-// encoding a file may come in; anything unclear, any document type and any nesting beyond reason
-// is refused whole.
+// encoding a file may come in; anything unclear, any document type and anything beyond the
+// reader's limits is refused whole.
 
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
