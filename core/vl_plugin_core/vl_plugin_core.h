@@ -30,6 +30,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string_view>
 
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
 #include "platform/PlatformFolders.h"

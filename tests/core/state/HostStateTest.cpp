@@ -1,6 +1,7 @@
 // The state document and the host blob: round trips, locked parameters, the current-preset
 // reference in both its forms, and bad input of every kind.
 
+#include "NovuAudioProcessor.h"
 #include "support/CoreTestProcessor.h"
 #include "support/DamagedDocuments.h"
 #include "support/FolderSnapshot.h"
@@ -11,6 +12,11 @@
 
 #include <cstdlib>
 #include <string>
+
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <unistd.h>
+#endif
 
 using novu::test::CoreTestProcessor;
 using novu::test::consumeReset;
@@ -637,3 +643,80 @@ TEST (HostState, AStateNamesOnlyAPresetFileAsTheCurrentPreset)
     EXPECT_EQ (presets.getCurrentPreset(), user.getChildFile ("Mine.vlpreset"));
     EXPECT_NE (processor->getPlain ("size"), 3.0f);
 }
+
+TEST (HostState, AStateAsLargeAsTheLargestPresetIsAppliedAndALargerOneIsNot)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    const auto largest = (size_t) vl::pluginCore::PresetsManager::largestPresetFileSize;
+    const std::string document ("<Novu><PARAMS><PARAM id=\"size\" value=\"33\"/></PARAMS></Novu>");
+
+    for (const auto& [textLength, applied] : { std::pair (largest, true), std::pair (largest + 1, false) })
+    {
+        processor->setPlain ("size", 10.0f);
+
+        // Padded with whitespace after the element, which a document may end with.
+        auto text = document;
+        text.resize (textLength, ' ');
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) text.size());
+        blob.write (text.data(), text.size());
+        blob.writeByte (0);
+
+        restore (*processor, blob.getMemoryBlock());
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), applied ? 33.0f : 10.0f) << textLength;
+    }
+}
+
+#if ! JUCE_WINDOWS
+TEST (HostState, ACurrentPresetWhoseFileNameIsNotUtf8KeepsEveryValueOfTheState)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto makeNovuProcessor = [] {
+        std::unique_ptr<juce::AudioProcessor> plugin (createPluginFilter());
+        return std::unique_ptr<NovuAudioProcessor> (dynamic_cast<NovuAudioProcessor*> (plugin.release()));
+    };
+
+    auto source = makeNovuProcessor();
+    const auto& folders = source->presetsManager.folders;
+
+    // Linux takes any bytes in a file name. These decode to a surrogate and to a number beyond
+    // Unicode, which the framework writes as the references "&#55296;" and "&#2097151;".
+    const auto path = folders.userFolder.getFullPathName().toStdString() + "/Warm \xed\xa0\x80 \xf7\xbf\xbf\xbf.vlpreset";
+    const auto presetText = source->createStateXml()->toString().toStdString();
+    const auto fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE (fd, 0);
+    EXPECT_EQ (::write (fd, presetText.data(), presetText.size()), (ssize_t) presetText.size());
+    ::close (fd);
+
+    // Found as the presets menu finds it, and loaded.
+    const vl::pluginCore::PresetFolderTree tree ({ folders.userFolder }, "*" + folders.presetExtension);
+    ASSERT_NE (tree.getRoot (0), nullptr);
+    ASSERT_EQ (tree.getRoot (0)->entries.size(), 1u);
+    const auto preset = tree.getRoot (0)->entries.front().file;
+    ASSERT_TRUE (source->presetsManager.loadPreset (preset));
+    ASSERT_EQ (source->presetsManager.getCurrentPreset(), preset);
+
+    // Every parameter away from its default, at the far end of its range.
+    const auto& parameters = source->getParameters();
+    ASSERT_EQ (parameters.size(), 24);
+
+    for (auto* parameter : parameters)
+        parameter->setValueNotifyingHost (parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+
+    const auto state = saveState (*source);
+    const auto stateText = juce::String::fromUTF8 (static_cast<const char*> (state.getData()) + 8, (int) state.getSize() - 9);
+    ASSERT_TRUE (stateText.contains ("&#55296;") && stateText.contains ("&#2097151;")) << stateText;
+
+    auto target = makeNovuProcessor();
+    restore (*target, state);
+
+    for (int i = 0; i < parameters.size(); ++i)
+        EXPECT_EQ (target->getParameters()[i]->getValue(), parameters[i]->getValue()) << parameters[i]->getName (100);
+
+    // Either no current preset or the stored name as read, with the replacement character.
+    const auto restoredPreset = target->presetsManager.getCurrentPreset();
+    EXPECT_TRUE (restoredPreset == juce::File() || restoredPreset.getFileName().containsChar (0xfffd)) << restoredPreset.getFullPathName();
+}
+#endif
