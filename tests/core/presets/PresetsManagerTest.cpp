@@ -766,16 +766,17 @@ TEST_F (PresetsFixture, AStateTooLargeToLoadBackIsNotSaved)
     recordAlerts();
     const auto user = presets.folders.userFolder;
 
-    // A preset under the read limit that carries elements of another version, which the state
-    // keeps and writes back with indentation and wrapped lines: larger than the limit.
+    // A preset well under the read limit that carries an element of another version, which the
+    // state keeps and writes back: the framework writes every character beyond ASCII as a
+    // numeric reference, so its two bytes here become six, past the limit.
     juce::MemoryOutputStream text;
-    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Novu><PARAMS><PARAM id=\"size\" value=\"64\"/>";
-    const auto note = "<note a=\"" + juce::String::repeatedString ("x", 40) + "\" b=\"" + juce::String::repeatedString ("y", 40) + "\"/>";
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Novu><PARAMS><PARAM id=\"size\" value=\"64\"/><note a=\"";
 
-    while (text.getDataSize() + (size_t) note.length() + 20 < (size_t) vl::pluginCore::PresetsManager::largestPresetFileSize)
-        text << note;
+    for (int i = 0; i < 1000000; ++i)
+        text.write ("\xc3\xa9", 2);
 
-    text << "</PARAMS></Novu>";
+    text << "\"/></PARAMS></Novu>";
+    ASSERT_LT (text.getDataSize(), (size_t) vl::pluginCore::PresetsManager::largestPresetFileSize);
     const auto large = user.getChildFile ("Large.vlpreset");
     ASSERT_TRUE (large.replaceWithData (text.getData(), text.getDataSize()));
     const auto fresh = user.getChildFile ("Fresh.vlpreset");

@@ -691,7 +691,8 @@ TEST (HostState, ACurrentPresetWhoseFileNameIsNotUtf8KeepsEveryValueOfTheState)
     ::close (fd);
 
     // Found as the presets menu finds it, and loaded.
-    const vl::pluginCore::PresetFolderTree tree ({ folders.userFolder }, "*" + folders.presetExtension);
+    const vl::pluginCore::PresetFolderTree tree ({ folders.userFolder },
+                                                 [&] (const juce::String& name) { return source->presetsManager.isPresetFileName (name); });
     ASSERT_NE (tree.getRoot (0), nullptr);
     ASSERT_EQ (tree.getRoot (0)->entries.size(), 1u);
     const auto preset = tree.getRoot (0)->entries.front().file;
