@@ -235,7 +235,7 @@ void NovuLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& but
 
 int NovuLookAndFeel::getTextButtonWidthToFitText (juce::TextButton& button, int buttonHeight)
 {
-    const auto font = getTextButtonFont (button, buttonHeight);
+    const auto font = getUnsqueezedTextButtonFont (button, buttonHeight);
     return (int) std::ceil (font.getStringWidthFloat (button.getButtonText())) + (int) (0.8f * (float) buttonHeight);
 }
 

@@ -10,6 +10,7 @@
 #include "localisation/TranslationTables.cpp"
 #include "localisation/LocalisedStringsManager.cpp"
 #include "presets/AppDataFolders.cpp"
+#include "presets/PresetFileNames.cpp"
 #include "presets/PresetFolderTree.cpp"
 #include "presets/PresetsManager.cpp"
 #include "state/PresetReference.cpp"

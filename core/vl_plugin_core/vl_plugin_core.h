@@ -30,6 +30,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string_view>
 
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
 #include "platform/PlatformFolders.h"
@@ -45,6 +46,7 @@
 #include "localisation/TranslationTables.h"
 #include "localisation/LocalisedStringsManager.h"
 #include "presets/AppDataFolders.h"
+#include "presets/PresetFileNames.h"
 #include "presets/PresetFolderTree.h"
 #include "presets/PresetFolders.h"
 #include "presets/PresetsManager.h"

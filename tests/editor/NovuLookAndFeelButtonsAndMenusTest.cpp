@@ -73,6 +73,10 @@ TEST_F (ButtonsAndMenus, TextButtonWidthToFitText)
     button.setBounds (0, 0, 200, 20);
     const auto textWidth = lookAndFeel.getTextButtonFont (button, 20).getStringWidthFloat ("Save as");
     EXPECT_EQ (lookAndFeel.getTextButtonWidthToFitText (button, 20), (int) std::ceil (textWidth) + 16);
+
+    // The framework's dialogs ask before their buttons have any width.
+    juce::TextButton unplaced ("Save as");
+    EXPECT_EQ (lookAndFeel.getTextButtonWidthToFitText (unplaced, 20), (int) std::ceil (textWidth) + 16);
 }
 
 TEST_F (ButtonsAndMenus, ToggleButtonTickDiscAndText)

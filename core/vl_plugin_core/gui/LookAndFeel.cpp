@@ -18,6 +18,19 @@ constexpr float headerButtonFontProportion = 0.8f;
 constexpr float smallestHeaderButtonFont = 8.0f;
 
 constexpr int coreCaretWidth = 1;
+
+// The framework's alert layout leaves this much room left of the text for an icon; the text starts
+// this far down and ends this far above the buttons.
+constexpr int alertIconColumnWidth = 80;
+constexpr int alertTextTop = 30;
+constexpr int alertTextGapAboveButtons = 20;
+constexpr int alertIconMargin = 12;
+constexpr float alertCornerSize = 4.0f;
+constexpr float alertOutlineThickness = 2.0f;
+constexpr float warningIconCornerSize = 5.0f;
+constexpr float alertIconCharacterProportion = 0.9f;
+constexpr juce::uint32 warningIconArgb = 0x66ff2a00;
+constexpr juce::uint32 infoIconArgb = 0x6600b0b9;
 } // namespace
 
 //==============================================================================
@@ -107,19 +120,108 @@ void LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 //==============================================================================
 juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {
+    return getTextButtonFontForWidth (button, button.getWidth(), buttonHeight);
+}
+
+juce::Font LookAndFeel::getUnsqueezedTextButtonFont (juce::TextButton& button, int buttonHeight) const
+{
+    return getTextButtonFontForWidth (button, std::numeric_limits<int>::max(), buttonHeight);
+}
+
+int LookAndFeel::getTextButtonWidthToFitText (juce::TextButton& button, int buttonHeight)
+{
+    const auto font = getUnsqueezedTextButtonFont (button, buttonHeight);
+    return (int) std::ceil (font.getStringWidthFloat (button.getButtonText())) + buttonHeight;
+}
+
+juce::Font LookAndFeel::getTextButtonFontForWidth (juce::TextButton& button, int buttonWidth, int buttonHeight) const
+{
     const auto height = (float) buttonHeight;
 
     // The header's buttons are short: their text fills them rather than fitting the width.
     if (button.findParentComponentOfClass<PluginHeaderComponent>() != nullptr)
         return plainFont.withHeight (juce::jmax (height * headerButtonFontProportion, smallestHeaderButtonFont));
 
-    const auto fit = getFontHeightToFit (plainFont, button.getWidth(), buttonHeight, button.getButtonText());
+    const auto fit = getFontHeightToFit (plainFont, buttonWidth, buttonHeight, button.getButtonText());
     return plainFont.withHeight (juce::jmin ((float) fit * fittedButtonFontProportion, height * maximumButtonFontProportion));
 }
 
 juce::Font LookAndFeel::getPopupMenuFont()
 {
     return plainFont;
+}
+
+//==============================================================================
+namespace
+{
+/** The area for the alert's icon: a square in the room the alert leaves left of its text, from the
+    text's top down to the alert's buttons and fields at most. */
+juce::Rectangle<int> getAlertIconArea (const juce::AlertWindow& alert, juce::Rectangle<int> bounds)
+{
+    auto bottom = bounds.getBottom();
+    for (auto* child : alert.getChildren())
+        if (child->isVisible() && dynamic_cast<juce::Label*> (child) == nullptr) // the label only speaks the message to screen readers
+            bottom = juce::jmin (bottom, child->getY());
+
+    const auto size = juce::jmin (alertIconColumnWidth - 2 * alertIconMargin, bottom - alertIconMargin - alertTextTop);
+    return { bounds.getX() + (alertIconColumnWidth - size) / 2, alertTextTop, juce::jmax (0, size), juce::jmax (0, size) };
+}
+
+/** The framework's alert icons (a triangle with "!", a disc with "i" or "?"), drawn inside the area. */
+void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area)
+{
+    juce::Path icon;
+    juce::juce_wchar character = U'!';
+
+    if (type == juce::MessageBoxIconType::WarningIcon)
+    {
+        icon.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(), area.getBottom());
+        icon = icon.createPathWithRoundedCorners (warningIconCornerSize);
+        g.setColour (juce::Colour (warningIconArgb));
+    }
+    else
+    {
+        icon.addEllipse (area);
+        character = type == juce::MessageBoxIconType::InfoIcon ? U'i' : U'?';
+        g.setColour (juce::Colour (infoIconArgb));
+    }
+
+    juce::GlyphArrangement glyph;
+    glyph.addFittedText ({ area.getHeight() * alertIconCharacterProportion, juce::Font::bold }, juce::String::charToString (character),
+                         area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Justification::centred, 1);
+    glyph.createPath (icon);
+    icon.setUsingNonZeroWinding (false); // the character is cut out of the shape
+
+    g.fillPath (icon);
+}
+} // namespace
+
+void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&, juce::TextLayout& textLayout)
+{
+    // The framework's alert box, but with the icon beside the text, where the alert's layout leaves
+    // room for it: the framework's own draws it larger than that room, partly off the alert.
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (alert.getLocalBounds().toFloat(), alertCornerSize, alertOutlineThickness);
+
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    g.reduceClipRegion (bounds);
+    g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds.toFloat(), alertCornerSize);
+
+    auto textLeft = bounds.getX();
+
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        const auto iconArea = getAlertIconArea (alert, bounds);
+        if (! iconArea.isEmpty())
+            drawAlertIcon (g, alert.getAlertType(), iconArea.toFloat());
+        textLeft += alertIconColumnWidth;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, juce::Rectangle<int> (textLeft, alertTextTop, bounds.getWidth(),
+                                              bounds.getHeight() - getAlertWindowButtonHeight() - alertTextGapAboveButtons)
+                            .toFloat());
 }
 
 //==============================================================================

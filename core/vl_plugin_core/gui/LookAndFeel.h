@@ -7,7 +7,9 @@ namespace vl::pluginCore
     embedded typefaces, default colours for the core components, the label rules, the button and
     menu fonts and a thin caret.
 
-    It never installs itself: a DefaultLookAndFeelHolder does that for the first share.
+    It never installs itself: a DefaultLookAndFeelHolder does that for the first share. As the
+    framework's default it also draws the framework's own dialogs and alerts, whose buttons ask
+    for a width that fits their text before they have any width.
 */
 class LookAndFeel : public juce::LookAndFeel_V4
 {
@@ -17,11 +19,22 @@ public:
 
     //==============================================================================
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    int getTextButtonWidthToFitText (juce::TextButton&, int buttonHeight) override;
     juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
     juce::Font getPopupMenuFont() override;
     void drawLabel (juce::Graphics&, juce::Label&) override;
     juce::Font getLabelFont (juce::Label&) override;
     juce::BorderSize<int> getLabelBorderSize (juce::Label&) override;
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea, juce::TextLayout&) override;
+
+    //==============================================================================
+    /** The font getTextButtonFont gives the button at the given width instead of its own. */
+    juce::Font getTextButtonFontForWidth (juce::TextButton&, int buttonWidth, int buttonHeight) const;
+
+    /** The font of the button's text once the button is wide enough for it. A width that fits the
+        text is measured in this font: the button's current width says nothing about the width it
+        needs, and the framework's dialogs ask before their buttons have any width at all. */
+    juce::Font getUnsqueezedTextButtonFont (juce::TextButton&, int buttonHeight) const;
 
     //==============================================================================
     /** A caret of a chosen width; the framework's caret is always 2 pixels wide. */

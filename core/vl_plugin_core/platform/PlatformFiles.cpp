@@ -110,6 +110,33 @@ bool isRegularFile (const juce::File& file)
         && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+PathStatus getPathStatus (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty())
+        return {};
+
+    const auto attributes = GetFileAttributesW (file.getFullPathName().toWideCharPointer());
+
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+    {
+        const auto error = GetLastError();
+
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return {};
+
+        SetLastError (error);
+        return { PathStatus::unknown, lastErrorResult().getErrorMessage() };
+    }
+
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return { PathStatus::folder, {} };
+
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+        return { PathStatus::otherFile, {} };
+
+    return { PathStatus::regularFile, {} };
+}
+
 juce::Result readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& destination)
 {
     destination.reset();
@@ -158,6 +185,17 @@ juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& d
 {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the destination exists.
     if (! MoveFileExW (source.getFullPathName().toWideCharPointer(), destination.getFullPathName().toWideCharPointer(), 0))
+        return lastErrorResult();
+
+    return juce::Result::ok();
+}
+
+juce::Result replaceByRenaming (const juce::File& source, const juce::File& destination)
+{
+    // The write-through flag returns only once the rename is on the disk. Windows refuses to
+    // replace a folder this way.
+    if (! MoveFileExW (source.getFullPathName().toWideCharPointer(), destination.getFullPathName().toWideCharPointer(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return lastErrorResult();
 
     return juce::Result::ok();
@@ -228,6 +266,29 @@ bool isRegularFile (const juce::File& file)
     return file.getFullPathName().isNotEmpty()
         && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0
         && S_ISREG (info.st_mode);
+}
+
+PathStatus getPathStatus (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+
+    if (file.getFullPathName().isEmpty())
+        return {};
+
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+
+        return { PathStatus::unknown, std::strerror (errno) };
+    }
+
+    if (S_ISREG (info.st_mode))
+        return { PathStatus::regularFile, {} };
+
+    return { S_ISDIR (info.st_mode) ? PathStatus::folder : PathStatus::otherFile, {} };
 }
 
 juce::Result readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& destination)
@@ -308,6 +369,15 @@ juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& d
         ::unlink (to);
         return failure;
     }
+
+    return juce::Result::ok();
+}
+
+juce::Result replaceByRenaming (const juce::File& source, const juce::File& destination)
+{
+    // rename(2) replaces a file or link in one step and fails on a folder.
+    if (::rename (source.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
+        return errnoResult();
 
     return juce::Result::ok();
 }

@@ -18,6 +18,24 @@ bool isPathSeparator (juce::juce_wchar);
     device. A link to a regular file is one. */
 bool isRegularFile (const juce::File&);
 
+/** What a path names, links followed. */
+struct PathStatus
+{
+    enum Kind
+    {
+        nothing,     ///< no such file (a link that leads nowhere included)
+        regularFile, ///< a regular file, or a link to one
+        folder,
+        otherFile, ///< a FIFO, socket or device
+        unknown    ///< the system would not say (no access to a folder on the way, say)
+    };
+
+    Kind kind = nothing;
+    juce::String reason; ///< the system's own words, for `unknown`
+};
+
+PathStatus getPathStatus (const juce::File&);
+
 /** Reads a regular file of at most maxBytes bytes into `destination`, replacing what it held.
     Fails, without waiting for anything, for whatever is not a regular file once opened (a FIFO
     is opened without blocking, a device is never read), and fails as soon as more than maxBytes
@@ -27,6 +45,12 @@ juce::Result readRegularFile (const juce::File&, size_t maxBytes, juce::MemoryBl
 /** Renames a file or folder to `destination`, which must not exist: an existing one is never
     replaced, even by another process that creates it meanwhile. */
 juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& destination);
+
+/** Renames `source` to `destination` in one step, replacing a file (or a link) already there:
+    the destination names the old file or the new one at every moment, and nothing but the
+    replaced file is ever removed. A folder at the destination is never replaced: the rename
+    fails. */
+juce::Result replaceByRenaming (const juce::File& source, const juce::File& destination);
 
 /** The real path of an existing file or folder: links followed, "." and ".." resolved. Two paths
     name the same folder when their canonical paths are equal. Empty when the path cannot be

@@ -33,7 +33,8 @@ bool containsFilesMatching (const juce::File& folder, const juce::String& wildca
 {
     // The same bounded walk as the presets menu's: links to folders already seen (loops, a link to
     // the root of the disk) cannot keep it going.
-    return PresetFolderTree ({ folder }, wildcard, PresetFolderTree::stopAtFirstMatch).getNumMatches() > 0;
+    const auto matchesWildcard = [&wildcard] (const juce::String& name) { return name.matchesWildcard (wildcard, true); };
+    return PresetFolderTree ({ folder }, matchesWildcard, PresetFolderTree::stopAtFirstMatch).getNumMatches() > 0;
 }
 
 juce::File getFileInsideFolder (const juce::File& folder, const juce::String& relativePath)

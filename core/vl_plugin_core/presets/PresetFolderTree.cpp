@@ -1,8 +1,8 @@
 namespace vl::pluginCore
 {
 
-PresetFolderTree::PresetFolderTree (const juce::Array<juce::File>& rootFolders, const juce::String& wildcardToMatch, Mode walkMode)
-    : wildcard (wildcardToMatch), mode (walkMode)
+PresetFolderTree::PresetFolderTree (const juce::Array<juce::File>& rootFolders, NameFilter nameFilter, Mode walkMode)
+    : matchesName (std::move (nameFilter)), mode (walkMode)
 {
     // Every root is known before anything is walked, so that no link lists one inside another.
     for (const auto& rootFolder : rootFolders)
@@ -79,7 +79,7 @@ void PresetFolderTree::list (Folder& folder, int depth)
             if (depth < maxDepth)
                 folder.entries.push_back ({ file, std::make_unique<Folder>() });
         }
-        else if (file.getFileName().matchesWildcard (wildcard, true) && platform::isRegularFile (file))
+        else if (matchesName (file.getFileName()) && platform::isRegularFile (file))
         {
             folder.entries.push_back ({ file, nullptr });
             ++numMatches;

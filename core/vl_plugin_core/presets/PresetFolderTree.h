@@ -3,7 +3,7 @@
 namespace vl::pluginCore
 {
 
-/** The files matching a wildcard below a few root folders, collected in one walk that no tree of
+/** The files with matching names below a few root folders, collected in one walk that no tree of
     folders can keep going, on the message thread as the presets menu is built.
 
     - Every real folder is listed once, known by its canonical path: a link back up the tree, a
@@ -45,8 +45,11 @@ public:
         stopAtFirstMatch
     };
 
+    /** Tells whether a file of this name (no path) is one to list. */
+    using NameFilter = std::function<bool (const juce::String& fileName)>;
+
     /** Walks the roots, in their order. */
-    PresetFolderTree (const juce::Array<juce::File>& roots, const juce::String& wildcard, Mode = collectAll);
+    PresetFolderTree (const juce::Array<juce::File>& roots, NameFilter matchesName, Mode = collectAll);
 
     /** The folder tree of root `index`; null when that root is not an existing folder (or the
         same folder as an earlier root). */
@@ -65,7 +68,7 @@ private:
     void list (Folder&, int depth);
     static bool markMatches (Folder&);
 
-    juce::String wildcard;
+    NameFilter matchesName;
     Mode mode;
     std::vector<std::unique_ptr<Folder>> roots;
     std::set<juce::String> visited;

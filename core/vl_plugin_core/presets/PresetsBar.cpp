@@ -44,8 +44,7 @@ void PresetsBar::buildMenu()
     const auto& folders = presetsManager.folders;
     const auto current = presetsManager.getCurrentPreset();
 
-    const auto canSave = current != juce::File()
-                      && platform::isRegularFile (current)
+    const auto canSave = presetsManager.isPresetFile (current)
                       && current.isAChildOf (folders.userFolder)
                       && current.hasWriteAccess();
 
@@ -66,7 +65,7 @@ void PresetsBar::buildMenu()
 
     // One walk over the three folders; folders without presets are then left out of the menu.
     const PresetFolderTree tree ({ folders.userFolder, folders.factoryFolder, folders.designerFolder },
-                                 "*" + folders.presetExtension);
+                                 [this] (const juce::String& name) { return presetsManager.isPresetFileName (name); });
     const char* const titles[] = { "User Presets", "Velmor Presets", "Designer Presets" };
 
     for (int section = 0; section < (int) std::size (titles); ++section)
@@ -207,6 +206,11 @@ void PresetsBar::presetDirtyChanged (PresetsManager&, bool)
 void PresetsBar::currentPresetChanged (PresetsManager&)
 {
     triggerAsyncUpdate();
+}
+
+void PresetsBar::presetSaved (PresetsManager&, const juce::File&)
+{
+    buildMenu();
 }
 
 void PresetsBar::handleAsyncUpdate()

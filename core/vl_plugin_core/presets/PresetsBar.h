@@ -36,6 +36,8 @@ public:
     void presetLoaded (PresetsManager&, const juce::File&) override;
     void presetDirtyChanged (PresetsManager&, bool) override;
     void currentPresetChanged (PresetsManager&) override;
+    /** Lists the presets afresh at once, so that the arrows step through what was just saved. */
+    void presetSaved (PresetsManager&, const juce::File&) override;
     void handleAsyncUpdate() override;
 
     void paint (juce::Graphics&) override;

@@ -1,6 +1,11 @@
 namespace vl::pluginCore
 {
 
+namespace
+{
+constexpr int maxTemporaryFileAttempts = 16;
+} // namespace
+
 PresetsManager::PresetsManager (PluginProcessor& owner, PresetFolders presetFolders)
     : processor (owner), folders (std::move (presetFolders))
 {
@@ -54,15 +59,19 @@ void PresetsManager::handleAsyncUpdate()
     if (currentPresetChangePending.exchange (false))
         tellListenersCurrentPresetChanged();
 
-    juce::Array<juce::File> loads;
+    juce::Array<juce::File> loads, saves;
 
     {
-        const juce::ScopedLock sl (pendingLoadsLock);
+        const juce::ScopedLock sl (pendingFilesLock);
         loads.swapWith (pendingLoads);
+        saves.swapWith (pendingSaves);
     }
 
     for (const auto& preset : loads)
         tellListenersLoaded (preset);
+
+    for (const auto& preset : saves)
+        tellListenersSaved (preset);
 }
 
 void PresetsManager::tellListenersDirtyChanged (bool isDirty)
@@ -78,6 +87,11 @@ void PresetsManager::tellListenersLoaded (const juce::File& preset)
 void PresetsManager::tellListenersCurrentPresetChanged()
 {
     listeners.call ([this] (Listener& l) { l.currentPresetChanged (*this); });
+}
+
+void PresetsManager::tellListenersSaved (const juce::File& preset)
+{
+    listeners.call ([this, &preset] (Listener& l) { l.presetSaved (*this, preset); });
 }
 
 bool PresetsManager::loadPreset (const juce::File& preset)
@@ -101,7 +115,7 @@ bool PresetsManager::loadPreset (const juce::File& preset)
     setDirty (false);
     tellOnTheMessageThread ([this, &preset] { tellListenersLoaded (preset); },
                             [this, &preset] {
-                                const juce::ScopedLock sl (pendingLoadsLock);
+                                const juce::ScopedLock sl (pendingFilesLock);
                                 pendingLoads.add (preset);
                             });
     return true;
@@ -123,14 +137,22 @@ bool PresetsManager::savePreset (const juce::File& preset, bool reload)
         setDirty (false);
     }
 
+    tellOnTheMessageThread ([this, &preset] { tellListenersSaved (preset); },
+                            [this, &preset] {
+                                const juce::ScopedLock sl (pendingFilesLock);
+                                pendingSaves.add (preset);
+                            });
     return true;
 }
 
 juce::Result PresetsManager::writePresetFile (const juce::File& preset) const
 {
+    if (const auto reason = whyNotAPresetFile (preset); reason.isNotEmpty())
+        return juce::Result::fail (reason);
+
     // A name that leaves the temporary file no room can never be written: refuse it before
     // anything is.
-    if (platform::getFileNameLength (preset.getFileName()) + temporaryFileNameAddition > platform::maxFileNameLength)
+    if (platform::getFileNameLength (preset.getFileName()) + PresetFileNames::temporaryNameAddition > platform::maxFileNameLength)
         return juce::Result::fail (TRANS ("The name is too long for the file system."));
 
     if (! preset.getParentDirectory().isDirectory())
@@ -144,13 +166,35 @@ juce::Result PresetsManager::writePresetFile (const juce::File& preset) const
     juce::MemoryOutputStream text;
     xml->writeTo (text, juce::XmlElement::TextFormat());
 
-    // Written as the framework's XmlElement::writeTo does, through a temporary file that replaces
-    // the preset only once complete; unlike it, a write that stored fewer bytes than it was given
-    // (a full disk) is caught here, before it could replace the old preset with a truncated one.
-    juce::TemporaryFile temporary (preset);
+    // A preset that could never be read back would be lost for good.
+    if ((juce::int64) text.getDataSize() > largestPresetFileSize)
+        return juce::Result::fail (TRANS ("The preset would be larger than the largest preset that can be read (SIZE MB).")
+                                       .replace ("SIZE", juce::String (largestPresetFileSize / (1024 * 1024))));
+
+    // Written to a temporary file beside the preset that replaces it only once complete, so that
+    // a full disk or a crash never leaves a preset cut short. Its name is hidden and lacks the
+    // preset extension, so that one left behind by a crash is never listed as a preset.
+    juce::Random random;
+    const auto makeTemporaryFile = [&] { return preset.getSiblingFile (PresetFileNames::getTemporaryName (preset.getFileName(), (juce::uint32) random.nextInt())); };
+    auto temporary = makeTemporaryFile();
+
+    // A file of that name left by an earlier save that crashed would be appended to.
+    for (int attempt = 1; platform::pathExists (temporary); ++attempt)
+    {
+        if (attempt == maxTemporaryFileAttempts)
+            return juce::Result::fail (TRANS ("No temporary file could be made beside it."));
+
+        temporary = makeTemporaryFile();
+    }
+
+    // Removed whatever goes wrong; once renamed there is nothing left to remove.
+    const juce::ScopeGuard removeTemporary { [&temporary] {
+        if (platform::getPathStatus (temporary).kind == platform::PathStatus::regularFile)
+            temporary.deleteFile();
+    } };
 
     {
-        juce::FileOutputStream out (temporary.getFile());
+        juce::FileOutputStream out (temporary);
 
         if (out.failedToOpen())
             return out.getStatus();
@@ -162,13 +206,14 @@ juce::Result PresetsManager::writePresetFile (const juce::File& preset) const
             return out.getStatus();
     }
 
-    if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
+    // A write that stored fewer bytes than it was given (a full disk) is caught here, before it
+    // could replace the old preset with a truncated one.
+    if (temporary.getSize() != (juce::int64) text.getDataSize())
         return juce::Result::fail (TRANS ("Not all of it could be written: the disk may be full."));
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail (TRANS ("The existing file could not be replaced."));
-
-    return juce::Result::ok();
+    // A rename, unlike the framework's move, never deletes the target first: a folder or anything
+    // that appeared meanwhile stays, and the save fails.
+    return platform::replaceByRenaming (temporary, preset);
 }
 
 void PresetsManager::tellSaveFailed (const juce::File& preset, const juce::String& reason)
@@ -184,8 +229,19 @@ void PresetsManager::tellSaveFailed (const juce::File& preset, const juce::Strin
 
 void PresetsManager::saveCurrentPreset()
 {
-    if (platform::isRegularFile (currentPreset))
-        savePreset (currentPreset, false);
+    if (currentPreset == juce::File())
+        return;
+
+    // "Save" writes into a preset that exists; one that has gone since it was loaded (or since the
+    // menu was built) is not silently made anew, and the user learns why nothing was saved.
+    if (platform::getPathStatus (currentPreset).kind == platform::PathStatus::nothing)
+    {
+        tellSaveFailed (currentPreset, currentPreset.getParentDirectory().isDirectory() ? TRANS ("The file no longer exists.")
+                                                                                        : TRANS ("The folder does not exist."));
+        return;
+    }
+
+    savePreset (currentPreset, false);
 }
 
 void PresetsManager::savePresetAs()
@@ -243,15 +299,52 @@ void PresetsManager::saveChosenFile (const juce::File& chosen)
 
 bool PresetsManager::isPresetFile (const juce::File& file) const
 {
-    return file.getFullPathName().isNotEmpty()
-        && platform::isRegularFile (file)
-        && ! file.isHidden()
-        && file.hasFileExtension (folders.presetExtension);
+    return platform::isRegularFile (file) && whyNotAPresetFile (file).isEmpty();
+}
+
+juce::String PresetsManager::whyNotAPresetFile (const juce::File& file) const
+{
+    if (file.getFullPathName().isEmpty())
+        return TRANS ("No file is named.");
+
+    if (const auto reason = PresetFileNames (folders.presetExtension).whyNotAPresetName (file.getFileName()); reason.isNotEmpty())
+        return reason;
+
+    const auto status = platform::getPathStatus (file);
+
+    switch (status.kind)
+    {
+        case platform::PathStatus::nothing:
+            return {};
+
+        case platform::PathStatus::regularFile:
+            // Windows hides a file by an attribute, whatever its name.
+            return file.isHidden() ? TRANS ("The file is hidden: the presets menu would not list it.") : juce::String();
+
+        case platform::PathStatus::folder:
+            return TRANS ("A folder of this name is there.");
+
+        case platform::PathStatus::otherFile:
+            return TRANS ("It is not a regular file (a pipe or a device, say).");
+
+        case platform::PathStatus::unknown:
+            break;
+    }
+
+    return status.reason.isNotEmpty() ? status.reason : TRANS ("The system cannot tell what is there.");
+}
+
+bool PresetsManager::isPresetFileName (const juce::String& fileName) const
+{
+    return PresetFileNames (folders.presetExtension).isPresetName (fileName);
 }
 
 bool PresetsManager::folderContainsPresets (const juce::File& folder) const
 {
-    return containsFilesMatching (folder, "*" + folders.presetExtension);
+    return PresetFolderTree (
+               { folder }, [this] (const juce::String& name) { return isPresetFileName (name); }, PresetFolderTree::stopAtFirstMatch)
+               .getNumMatches()
+         > 0;
 }
 
 } // namespace vl::pluginCore

@@ -28,6 +28,8 @@ public:
         virtual void presetDirtyChanged (PresetsManager&, bool isDirty) = 0;
         /** The current preset was replaced without a load (a host restore). */
         virtual void currentPresetChanged (PresetsManager&) {}
+        /** A save wrote this preset file: the presets on disk may have changed. */
+        virtual void presetSaved (PresetsManager&, const juce::File& /*preset*/) {}
     };
 
     /** What the save dialogue is opened with. */
@@ -49,10 +51,6 @@ public:
 
     /** Larger files are not presets of ours and are never read. */
     static constexpr juce::int64 largestPresetFileSize = 4 * 1024 * 1024;
-
-    /** The framework writes a file through a temporary file beside it, whose name adds "_temp" and
-        up to eight hexadecimal digits to the file name; a preset's name must leave room for them. */
-    static constexpr int temporaryFileNameAddition = 13;
 
     /** Creates the factory, user and designer folders when they are missing. */
     PresetsManager (PluginProcessor&, PresetFolders);
@@ -80,14 +78,22 @@ public:
     bool loadPreset (const juce::File& preset);
 
     /** Writes the current state to the file and returns true when every byte was written; the file
-        then becomes the current preset, and with reload it is loaded back (applying locks and the
-        engine reset), otherwise only the dirty flag is cleared. When the file cannot be written
-        (a name too long for the file system, a missing or read-only folder, a full disk) nothing
-        changes: the file is left as it was, the current preset and the dirty flag stay, and the
-        user is told which file could not be written and why (see setAlertLauncher). */
+        then becomes the current preset, with reload it is loaded back (applying locks and the
+        engine reset), otherwise only the dirty flag is cleared, and the listeners hear
+        presetSaved. The state is written to a hidden temporary file beside the preset, which then
+        replaces it by a rename, so the preset is whole at every moment.
+
+        Only a preset file is written: a name the menu lists (see PresetFileNames) and, at the
+        path, nothing yet or a regular file. When the file is not one, would be larger than a
+        preset may be (largestPresetFileSize), or cannot be written (a name too long for the file
+        system, a missing or read-only folder, a full disk) nothing changes: no file is written,
+        replaced or removed, the current preset and the dirty flag stay, and the user is told
+        which file could not be written and why (see setAlertLauncher). */
     bool savePreset (const juce::File& preset, bool reload);
 
-    /** Saves over the current preset when it still exists as a file; otherwise does nothing. */
+    /** Saves over the current preset (without reloading it). When there is none, nothing happens;
+        when it is no longer a file to save into (deleted, its folder gone or unreadable, replaced
+        by a folder or a FIFO since the menu was built) the user is told which file and why. */
     void saveCurrentPreset();
 
     /** Opens the asynchronous "save..." dialogue; the chosen file is handed to saveChosenFile. */
@@ -110,8 +116,15 @@ public:
     /** Where the next save dialogue starts. */
     juce::File getLastSaveFolder() const { return lastSaveFolder; }
 
-    /** A visible, regular file (or a link to one) with the preset extension. */
+    /** An existing preset file: a visible, regular file (or a link to one) whose name the menu
+        lists (see PresetFileNames). */
     bool isPresetFile (const juce::File&) const;
+    /** Empty when the file can be a preset, now or once saved: a name the menu lists and, at the
+        path, nothing yet or a visible regular file (or a link to one). Otherwise why not, in
+        words for the user. */
+    juce::String whyNotAPresetFile (const juce::File&) const;
+    /** True when the menu lists a file of this name (no path; see PresetFileNames). */
+    bool isPresetFileName (const juce::String& fileName) const;
     /** A preset file below the folder (hidden files not counted), as far as PresetFolderTree walks. */
     bool folderContainsPresets (const juce::File& folder) const;
 
@@ -121,6 +134,7 @@ private:
     void tellListenersDirtyChanged (bool isDirty);
     void tellListenersLoaded (const juce::File& preset);
     void tellListenersCurrentPresetChanged();
+    void tellListenersSaved (const juce::File& preset);
     juce::Result writePresetFile (const juce::File& preset) const;
     void tellSaveFailed (const juce::File& preset, const juce::String& reason);
 
@@ -143,8 +157,8 @@ private:
 
     // What happened on another thread, for the next asynchronous update to pass on.
     std::atomic<bool> dirtyChangePending { false }, currentPresetChangePending { false };
-    juce::CriticalSection pendingLoadsLock;
-    juce::Array<juce::File> pendingLoads;
+    juce::CriticalSection pendingFilesLock;
+    juce::Array<juce::File> pendingLoads, pendingSaves;
 
     std::unique_ptr<juce::FileChooser> saveChooser;
     SaveDialogueLauncher saveDialogueLauncher;

@@ -284,15 +284,17 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     if (lastPreset != nullptr)
     {
-        // A reference that names no preset (unknown root, a path leaving its folder) clears the
-        // current preset rather than leaving one that has nothing to do with the restored state.
+        // A reference that names no preset (unknown root, a path leaving its folder, a file that is
+        // not a preset) clears the current preset rather than leaving one that has nothing to do
+        // with the restored state.
         PresetReference reference (presetsManager);
         reference.readFromXml (*lastPreset);
         presetsManager.restoreCurrentPreset (reference.getFile());
     }
     else if (const auto storedPath = xml->getStringAttribute (lastPresetTag); storedPath.isNotEmpty())
     {
-        presetsManager.loadPreset (resolveLegacyPresetPath (storedPath, presetsManager.folders));
+        if (const auto preset = resolveLegacyPresetPath (storedPath, presetsManager.folders); presetsManager.isPresetFile (preset))
+            presetsManager.loadPreset (preset);
     }
 
     restoreStateFromXml (*xml);

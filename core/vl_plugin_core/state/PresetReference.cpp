@@ -46,7 +46,10 @@ juce::File PresetReference::getFile() const
     if (rootIndex < 0 || rootIndex >= (int) folders.size())
         return {};
 
-    return getFileInsideFolder (folders[(size_t) rootIndex], relativePath);
+    // Only a preset: "Save" would otherwise write preset XML over whatever else the folder (or a
+    // folder linked into it) holds, a note of the user's, a FIFO, a folder.
+    const auto file = getFileInsideFolder (folders[(size_t) rootIndex], relativePath);
+    return manager.whyNotAPresetFile (file).isEmpty() ? file : juce::File();
 }
 
 } // namespace vl::pluginCore

@@ -9,8 +9,11 @@ namespace vl::pluginCore
     A reference names a preset only when its root is known and its path, as the system reads it,
     stays inside that folder (see getFileInsideFolder): a path that climbs out ("../"), is
     absolute, names a drive or a network share names none, and a "~" segment is a folder of that
-    name, not the home folder. So a host state can never point the presets manager, and with it a
-    later "Save", at a file outside the preset folders.
+    name, not the home folder. Links inside the folder are followed (a preset pack linked into it),
+    and what the path leads to must be a preset: a name the presets menu lists and a regular file,
+    or nothing yet (see PresetsManager::whyNotAPresetFile). So a host state can never point the
+    presets manager, and with it a later "Save", at a file outside the preset folders or at one
+    in them that is not a preset.
 */
 class PresetReference
 {
@@ -30,14 +33,14 @@ public:
     /** Reads "root" (compared exactly) and "path" (empty when missing). */
     void readFromXml (const juce::XmlElement&);
 
-    /** The file named, or the empty file when the reference names no preset. */
+    /** The preset file named, or the empty file when the reference names no preset. */
     juce::File getFile() const;
 
     int getRootIndex() const noexcept { return rootIndex; }
     const juce::String& getRelativePath() const noexcept { return relativePath; }
 
 private:
-    [[maybe_unused]] const PresetsManager& manager;
+    const PresetsManager& manager;
     std::array<juce::File, 3> folders;
     int rootIndex = noFolder;
     juce::String relativePath;

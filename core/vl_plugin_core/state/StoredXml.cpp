@@ -6,15 +6,6 @@ namespace
 // The framework's marker at the start of a state written by copyXmlToBinary.
 constexpr juce::uint32 hostStateXmlMarker = 0x21324356;
 
-// Far above anything the product writes (a state is four levels deep), and low enough that
-// copying, writing and destroying a tree, which the framework does recursively, stays cheap on
-// any thread's stack.
-constexpr int deepestNesting = 256;
-
-// Adding an attribute looks through the element's others, so an element with very many would
-// take quadratic time; the product writes a handful per element.
-constexpr int mostAttributesPerElement = 1024;
-
 bool isXmlWhitespace (juce::juce_wchar c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -41,8 +32,12 @@ bool isFrameworkNameCharacter (juce::juce_wchar c) noexcept
 /** Reads one XML document strictly and without recursion, building the framework's element tree.
     Anything the product never writes and whose meaning is not plain (a document type
     declaration, entities other than XML's own, processing instructions inside the document
-    element, markup inside a tag) makes the whole document unreadable, as does nesting deeper
-    than deepestNesting: such a file is damaged or was not made for this product. */
+    element, markup inside a tag) makes the whole document unreadable, as does going beyond
+    storedXmlLimits: such a file is damaged or was not made for this product.
+
+    Reading takes time in proportion to the text: text and attribute values are gathered as UTF-8
+    and become strings once each, and every name is looked up in the document's own table, which
+    also tells a repeated attribute, before the framework ever sees it. */
 class StoredXmlReader
 {
 public:
@@ -62,14 +57,23 @@ public:
     }
 
 private:
+    struct Name
+    {
+        juce::Identifier identifier;
+        int lastElementWithIt = 0; ///< the number of the last element that has it as an attribute
+    };
+
     struct OpenElement
     {
         std::unique_ptr<juce::XmlElement> element;
+        const Name* tag;
         std::vector<std::unique_ptr<juce::XmlElement>> children;
-        juce::String text;
     };
 
     juce::String::CharPointerType p;
+    std::unordered_map<std::string_view, Name> names; ///< viewing the document's own text
+    std::string gatheredText, gatheredValue;          ///< UTF-8
+    int numElements = 0, numAttributesInAll = 0;
 
     bool startsWith (const char* token) const
     {
@@ -156,21 +160,62 @@ private:
         return encoding.substring (1).upToFirstOccurrenceOf (juce::String::charToString (quote), false, false).startsWithIgnoreCase ("utf-");
     }
 
-    bool readName (juce::String& name)
+    static std::string_view viewOf (juce::String::CharPointerType start, juce::String::CharPointerType end)
+    {
+        return { start.getAddress(), (size_t) (end.getAddress() - start.getAddress()) };
+    }
+
+    static void append (std::string& utf8, juce::String::CharPointerType start, juce::String::CharPointerType end)
+    {
+        utf8.append (start.getAddress(), (size_t) (end.getAddress() - start.getAddress()));
+    }
+
+    static void append (std::string& utf8, juce::juce_wchar c)
+    {
+        char bytes[8];
+        juce::CharPointer_UTF8 end (bytes);
+        end.write (c);
+        utf8.append (bytes, (size_t) (end.getAddress() - bytes));
+    }
+
+    static juce::String toString (const std::string& utf8)
+    {
+        return { juce::CharPointer_UTF8 (utf8.data()), juce::CharPointer_UTF8 (utf8.data() + utf8.size()) };
+    }
+
+    /** The next name as it stands in the text. */
+    std::string_view readName()
     {
         const auto start = p;
 
         while (isFrameworkNameCharacter (*p))
             ++p;
 
-        name = juce::String (start, p);
-        return juce::XmlElement::isValidXmlName (name);
+        return viewOf (start, p);
     }
 
-    /** After '&': one of XML's five entities or a character reference, appended to `text`. */
-    bool readReference (juce::String& text)
+    /** The document's entry for a name read, added on its first use; null when it is not a valid
+        name, it is too long, or the document already has as many names as it may. */
+    Name* findOrAddName (std::string_view spelling)
     {
-        static constexpr std::pair<const char*, juce::juce_wchar> entities[] = {
+        if (spelling.size() > (size_t) storedXmlLimits::longestName)
+            return nullptr;
+
+        if (const auto found = names.find (spelling); found != names.end())
+            return &found->second;
+
+        const juce::String name (juce::CharPointer_UTF8 (spelling.data()), juce::CharPointer_UTF8 (spelling.data() + spelling.size()));
+
+        if (! juce::XmlElement::isValidXmlName (name) || (int) names.size() >= storedXmlLimits::mostDistinctNames)
+            return nullptr;
+
+        return &names.emplace (spelling, Name { juce::Identifier (name) }).first->second;
+    }
+
+    /** After '&': one of XML's five entities or a character reference, appended to `utf8`. */
+    bool readReference (std::string& utf8)
+    {
+        static constexpr std::pair<const char*, char> entities[] = {
             { "amp;", '&' }, { "lt;", '<' }, { "gt;", '>' }, { "quot;", '"' }, { "apos;", '\'' }
         };
 
@@ -179,7 +224,7 @@ private:
             if (startsWith (name))
             {
                 p += (int) std::strlen (name);
-                text += juce::String::charToString (character);
+                utf8 += character;
                 return true;
             }
         }
@@ -211,14 +256,19 @@ private:
 
         ++p;
 
-        if (numDigits == 0 || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        if (numDigits == 0 || code == 0)
             return false;
 
-        text += juce::String::charToString ((juce::juce_wchar) code);
+        // The framework writes every character beyond ASCII as a reference, also those that a
+        // string holding bytes that are not UTF-8 (a file name on Linux) decodes to: surrogates
+        // and numbers beyond Unicode. They read as the replacement character, so that the rest
+        // of such a document still counts.
+        const auto isCharacter = code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+        append (utf8, isCharacter ? (juce::juce_wchar) code : (juce::juce_wchar) 0xfffd);
         return true;
     }
 
-    bool readAttributeValue (juce::String& value)
+    bool readAttributeValue()
     {
         const auto quote = *p;
 
@@ -226,6 +276,7 @@ private:
             return false;
 
         ++p;
+        gatheredValue.clear();
         auto start = p;
 
         for (;;)
@@ -234,7 +285,7 @@ private:
 
             if (c == quote)
             {
-                value += juce::String (start, p);
+                append (gatheredValue, start, p);
                 ++p;
                 return true;
             }
@@ -244,10 +295,10 @@ private:
 
             if (c == '&')
             {
-                value += juce::String (start, p);
+                append (gatheredValue, start, p);
                 ++p;
 
-                if (! readReference (value))
+                if (! readReference (gatheredValue))
                     return false;
 
                 start = p;
@@ -259,14 +310,14 @@ private:
     }
 
     /** After '<': the tag's name and attributes. `isEmpty` tells a tag closed by "/>". */
-    std::unique_ptr<juce::XmlElement> readStartTag (bool& isEmpty)
+    std::unique_ptr<juce::XmlElement> readStartTag (const Name*& tag, bool& isEmpty)
     {
-        juce::String tagName;
+        tag = findOrAddName (readName());
 
-        if (! readName (tagName))
+        if (tag == nullptr || ++numElements > storedXmlLimits::mostElements)
             return {};
 
-        auto element = std::make_unique<juce::XmlElement> (tagName);
+        auto element = std::make_unique<juce::XmlElement> (tag->identifier);
         int numAttributes = 0;
 
         for (;;)
@@ -280,9 +331,9 @@ private:
                 return element;
             }
 
-            juce::String name, value;
+            auto* name = separated ? findOrAddName (readName()) : nullptr;
 
-            if (! separated || ! readName (name))
+            if (name == nullptr)
                 return {};
 
             skipWhitespace();
@@ -293,22 +344,28 @@ private:
             ++p;
             skipWhitespace();
 
-            if (! readAttributeValue (value) || element->hasAttribute (name) || ++numAttributes > mostAttributesPerElement)
+            if (! readAttributeValue() || name->lastElementWithIt == numElements
+                || ++numAttributes > storedXmlLimits::mostAttributesPerElement || ++numAttributesInAll > storedXmlLimits::mostAttributes)
                 return {};
 
-            element->setAttribute (name, value);
+            name->lastElementWithIt = numElements;
+            element->setAttribute (name->identifier, toString (gatheredValue));
         }
     }
 
-    static void keepText (OpenElement& open)
+    /** Ends the text gathered so far as a child of the element, unless it is only whitespace. */
+    void keepText (OpenElement& open)
     {
-        if (open.text.containsNonWhitespaceChars())
-            open.children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (open.text)));
+        const auto isBlank = std::all_of (gatheredText.begin(), gatheredText.end(), [] (char c) { return isXmlWhitespace ((juce::juce_wchar) c); });
 
-        open.text.clear();
+        if (! isBlank)
+            if (auto content = toString (gatheredText); content.containsNonWhitespaceChars())
+                open.children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (content)));
+
+        gatheredText.clear();
     }
 
-    static std::unique_ptr<juce::XmlElement> close (OpenElement& open)
+    std::unique_ptr<juce::XmlElement> close (OpenElement& open)
     {
         keepText (open);
 
@@ -326,13 +383,16 @@ private:
 
         ++p;
         bool isEmpty = false;
-        auto root = readStartTag (isEmpty);
+        const Name* tag = nullptr;
+        auto root = readStartTag (tag, isEmpty);
 
         if (root == nullptr || isEmpty)
             return root;
 
+        // The text gathered always belongs to the innermost open element: an element's text is
+        // kept as a child before its next child element starts and when it closes.
         std::vector<OpenElement> open;
-        open.push_back ({ std::move (root), {}, {} });
+        open.push_back ({ std::move (root), tag, {} });
 
         for (;;)
         {
@@ -346,7 +406,7 @@ private:
             {
                 ++p;
 
-                if (! readReference (current.text))
+                if (! readReference (gatheredText))
                     return {};
 
                 continue;
@@ -362,7 +422,7 @@ private:
                 while (*p != 0 && *p != '<' && *p != '&' && isAllowedCharacter (*p))
                     ++p;
 
-                current.text += juce::String (start, p);
+                append (gatheredText, start, p);
                 continue;
             }
 
@@ -382,8 +442,10 @@ private:
                 if (end < 0)
                     return {};
 
-                current.text += juce::String (p, (size_t) end);
-                p += end + 3;
+                const auto start = p;
+                p += end;
+                append (gatheredText, start, p);
+                p += 3;
                 continue;
             }
 
@@ -392,9 +454,9 @@ private:
             if (*p == '/')
             {
                 ++p;
-                juce::String name;
+                const auto found = names.find (readName());
 
-                if (! readName (name) || name != current.element->getTagName())
+                if (found == names.end() || &found->second != current.tag)
                     return {};
 
                 skipWhitespace();
@@ -415,21 +477,20 @@ private:
             }
 
             // Processing instructions and declarations have no place inside the document element.
-            if (*p == '?' || *p == '!' || (int) open.size() >= deepestNesting)
+            if (*p == '?' || *p == '!' || (int) open.size() >= storedXmlLimits::deepestNesting)
                 return {};
 
+            keepText (current);
             isEmpty = false;
-            auto child = readStartTag (isEmpty);
+            auto child = readStartTag (tag, isEmpty);
 
             if (child == nullptr)
                 return {};
 
-            keepText (current);
-
             if (isEmpty)
                 current.children.push_back (std::move (child));
             else
-                open.push_back ({ std::move (child), {}, {} });
+                open.push_back ({ std::move (child), tag, {} });
         }
     }
 };
@@ -553,7 +614,14 @@ std::unique_ptr<juce::XmlElement> readHostStateXml (const void* data, int sizeIn
     if (length <= 0)
         return {};
 
-    return parseStoredXml (juce::addBytesToPointer (data, headerSize), (size_t) juce::jmin (sizeInBytes - headerSize, length));
+    // A state holds what a preset holds and a few attributes more: one larger than the largest
+    // preset is not ours.
+    const auto textLength = juce::jmin (sizeInBytes - headerSize, length);
+
+    if (textLength > PresetsManager::largestPresetFileSize)
+        return {};
+
+    return parseStoredXml (juce::addBytesToPointer (data, headerSize), (size_t) textLength);
 }
 
 juce::ValueTree treeFromStoredXml (const juce::XmlElement& xml)

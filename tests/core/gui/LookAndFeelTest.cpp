@@ -233,6 +233,33 @@ TEST (LookAndFeelTest, TextButtonFontFitsTheButton)
     EXPECT_EQ (lookAndFeel.getTextButtonFont (longButton, 30).getTypefacePtr(), lookAndFeel.plainFont.getTypefacePtr());
 }
 
+TEST (LookAndFeelTest, TextButtonWidthToFitTextIgnoresTheCurrentWidth)
+{
+    // The framework's dialogs ask before their buttons have any width, then lay them out at the answer.
+    LookAndFeel lookAndFeel;
+    const struct
+    {
+        const char* text;
+        int height;
+    } cases[] = { { "OK", 28 }, { "Cancel", 26 }, { "New Folder", 26 }, { "Nouveau dossier", 40 }, { "Show advanced settings...", 14 } };
+
+    for (const auto& c : cases)
+    {
+        juce::TextButton button (c.text);
+        const auto fitting = lookAndFeel.getTextButtonWidthToFitText (button, c.height);
+
+        button.setSize (2, c.height);
+        EXPECT_EQ (lookAndFeel.getTextButtonWidthToFitText (button, c.height), fitting) << c.text;
+        button.setSize (10000, c.height);
+        EXPECT_EQ (lookAndFeel.getTextButtonWidthToFitText (button, c.height), fitting) << c.text;
+        const auto roomyFont = lookAndFeel.getTextButtonFont (button, c.height);
+
+        button.setSize (fitting, c.height);
+        EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, c.height).getHeight(), roomyFont.getHeight())
+            << c.text << ": at the width it asked for, the text keeps its font";
+    }
+}
+
 TEST (LookAndFeelTest, PopupMenuFontIsThePlainFont)
 {
     LookAndFeel lookAndFeel;

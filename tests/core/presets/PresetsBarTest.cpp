@@ -1,6 +1,7 @@
 // The presets menu's structure and actions, previous/next cycling, the name on the button, layout.
 
 #include "support/CoreTestProcessor.h"
+#include "support/FolderSnapshot.h"
 #include "support/ParameterStateProcessor.h"
 #include "support/ImageArtefacts.h"
 #include "support/ScopedDataRoot.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -258,10 +261,13 @@ TEST_F (PresetsBarFixture, MenuResultsLoadSaveAndIgnoreDismissal)
     reader->presetsManager.loadPreset (mine);
     EXPECT_FLOAT_EQ (reader->getPlain ("size"), 66.0f);
 
-    // "Save" on a preset that has vanished does nothing.
+    // "Save" on a preset that has vanished writes nothing and says so.
+    juce::StringArray alerts;
+    presets.setAlertLauncher ([&] (const juce::String&, const juce::String& message) { alerts.add (message); });
     presets.setCurrentPreset (folders.userFolder.getChildFile ("Gone.vlpreset"));
     PresetsBar::menuItemChosen (1, &bar);
     EXPECT_FALSE (folders.userFolder.getChildFile ("Gone.vlpreset").exists());
+    EXPECT_EQ (alerts.size(), 1);
 }
 
 TEST_F (PresetsBarFixture, ButtonShowsTheNameWithAnAsteriskWhileDirty)
@@ -299,6 +305,8 @@ TEST_F (PresetsBarFixture, AHostRestoreShowsThePresetItNamesOrTheNoPresetText)
 {
     const auto bright = makePreset (folders.userFolder, "Bright");
     makePreset (folders.userFolder, "Dark");
+    const auto note = folders.userFolder.getChildFile ("README.txt");
+    ASSERT_TRUE (note.replaceWithText ("my own notes"));
     PresetsBar bar (presets);
 
     struct Case
@@ -311,6 +319,7 @@ TEST_F (PresetsBarFixture, AHostRestoreShowsThePresetItNamesOrTheNoPresetText)
         { "<lastPreset root=\"HOME\" path=\"Bright.vlpreset\" dirty=\"1\"/>", "Presets..." },
         { "<lastPreset root=\"HOME\" path=\"Bright.vlpreset\" dirty=\"0\"/>", "Presets..." },
         { "<lastPreset root=\"USER\" path=\"../Bright.vlpreset\" dirty=\"1\"/>", "Presets..." },
+        { "<lastPreset root=\"USER\" path=\"README.txt\" dirty=\"1\"/>", "Presets..." }, // the user's own note
         { "<lastPreset root=\"USER\" path=\"Dark.vlpreset\" dirty=\"1\"/>", "Dark*" },
         { "<lastPreset root=\"USER\" path=\"Dark.vlpreset\" dirty=\"0\"/>", "Dark" },
     };
@@ -333,6 +342,13 @@ TEST_F (PresetsBarFixture, AHostRestoreShowsThePresetItNamesOrTheNoPresetText)
         novu::test::runMessageLoop();
 
         EXPECT_EQ (buttonText (bar), juce::String (c.shown));
+
+        // "Save" is offered for a preset only, and writes nothing else.
+        bar.buttonClicked (&bar.getPresetsButton());
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_EQ (menuText (bar).startsWith ("1:Save (off)\n"), juce::String (c.shown) == "Presets...");
+        presets.saveCurrentPreset();
+        EXPECT_EQ (note.loadFileAsString(), "my own notes");
     }
 }
 
@@ -634,4 +650,148 @@ TEST_F (PresetsBarFixture, AFailedSaveKeepsTheAsterisk)
     }
 
     EXPECT_EQ (alerts.size(), 2);
+}
+
+TEST_F (PresetsBarFixture, ArrowsStepThroughAPresetAtOnceAfterItIsSaved)
+{
+    const auto user = folders.userFolder;
+    const auto aaa = makePreset (user, "aaa");
+    const auto myverb = makePreset (user, "myverb");
+    const auto zzz = makePreset (user, "zzz");
+    PresetsBar bar (presets);
+    bar.setSize (300, 40);
+    ASSERT_EQ (bar.getPresetPaths().size(), 3);
+
+    std::function<void (const juce::File&)> answer;
+    presets.setSaveDialogueLauncher ([&] (const vl::pluginCore::PresetsManager::SaveDialogueOptions&, std::function<void (const juce::File&)> onChosen) {
+        answer = std::move (onChosen);
+    });
+
+    // "Save as" from the menu, the name typed without the extension.
+    presets.loadPreset (aaa);
+    PresetsBar::menuItemChosen (PresetsBar::saveAsItemId, &bar);
+    ASSERT_NE (answer, nullptr);
+    answer (user.getChildFile ("bbb"));
+    const auto bbb = user.getChildFile ("bbb.vlpreset");
+    ASSERT_TRUE (bbb.existsAsFile());
+
+    expectArrowSteps (bar, {
+                               { aaa, true, bbb },
+                               { bbb, true, myverb },
+                               { bbb, false, aaa },
+                               { zzz, true, aaa },
+                           });
+
+    // A save made by any other caller of the manager too.
+    const auto yyy = user.getChildFile ("yyy.vlpreset");
+    ASSERT_TRUE (presets.savePreset (yyy, false));
+
+    expectArrowSteps (bar, {
+                               { yyy, true, zzz },
+                               { zzz, false, yyy },
+                               { myverb, true, yyy },
+                           });
+}
+
+TEST_F (PresetsBarFixture, LeftoversOfAnInterruptedSaveAreNeitherListedNorSteppedThrough)
+{
+    const auto user = folders.userFolder;
+    const auto warm = makePreset (user, "Warm", 10.0f);
+    const auto cold = makePreset (user, "Cold", 20.0f);
+
+    // What a host killed during a save leaves beside the preset: the framework's temporary files
+    // (one cut short), and ours.
+    const auto whole = warm.loadFileAsString();
+    ASSERT_TRUE (user.getChildFile ("Warm_temp1a2b3c4d.vlpreset").replaceWithText (whole.substring (0, whole.length() / 2)));
+    ASSERT_TRUE (user.getChildFile ("Cold_tempfe.vlpreset").replaceWithText (whole));
+    const auto ours = user.getChildFile (vl::pluginCore::PresetFileNames::getTemporaryName ("Cold.vlpreset", 0x1234abcdu));
+    ASSERT_TRUE (ours.replaceWithText (whole));
+    const auto onlyLeftovers = user.getChildFile ("Interrupted");
+    ASSERT_TRUE (onlyLeftovers.createDirectory());
+    ASSERT_TRUE (onlyLeftovers.getChildFile ("Pad_temp9.vlpreset").replaceWithText (whole));
+
+    // Names that merely look alike are presets.
+    const auto tempo = makePreset (user, "Pad_tempo", 30.0f);
+    const auto temp = makePreset (user, "Pad_temp", 40.0f);
+
+    PresetsBar bar (presets);
+
+    EXPECT_EQ (menuText (bar), withCommonItems ({ "#User Presets", "5:Cold", "6:Pad_temp", "7:Pad_tempo", "8:Warm" }));
+    EXPECT_FALSE (presets.folderContainsPresets (onlyLeftovers));
+    EXPECT_FALSE (presets.isPresetFile (ours));
+
+    expectArrowSteps (bar, {
+                               { cold, true, temp },
+                               { tempo, true, warm },
+                               { warm, true, cold },
+                           });
+}
+
+TEST_F (PresetsBarFixture, SaveFromAStaleMenuSaysWhyNothingWasSaved)
+{
+    juce::StringArray alerts;
+    presets.setAlertLauncher ([&] (const juce::String&, const juce::String& message) { alerts.add (message); });
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File& preset)> makeStale;
+        const char* reason;
+        bool folderMadeUnreadable = false;
+    };
+
+    const auto leaveAsItIs = [] (const juce::File&) {};
+
+    const Case cases[] = {
+        { "its folder removed", [] (const juce::File& p) { p.getParentDirectory().deleteRecursively(); }, "folder does not exist" },
+        { "the preset removed", [] (const juce::File& p) { p.deleteFile(); }, "no longer exists" },
+        { "the preset replaced by a FIFO", [] (const juce::File& p) { p.deleteFile(); novu::test::makeFifo (p); }, "not a regular file" },
+        { "the preset replaced by a folder", [] (const juce::File& p) { p.deleteFile(); p.createDirectory(); }, "folder" },
+        { "its folder made unreadable", leaveAsItIs, std::strerror (EACCES), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = folders.userFolder.getChildFile ("Pads");
+        const auto preset = makePreset (folder, "Bright");
+        presets.loadPreset (preset);
+        processor->setPlain ("size", 12.0f);
+
+        PresetsBar bar (presets);
+        ASSERT_TRUE (menuText (bar).startsWith ("1:Save\n")); // offered while the menu was built
+
+        c.makeStale (preset);
+        const auto before = novu::test::snapshotOf (folders.userFolder);
+        alerts.clear();
+
+        if (c.folderMadeUnreadable)
+        {
+            ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0), 0);
+        }
+
+        {
+            // Root reads any folder: the save runs as an unprivileged user would.
+            novu::test::UnprivilegedFileAccess access;
+
+            if (c.folderMadeUnreadable && ! access.permissionsHold())
+            {
+                ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+                folder.deleteRecursively();
+                continue; // running as root without the right to act as another user
+            }
+
+            EXPECT_TRUE (novu::test::finishesWithoutAWriter (preset, [&] { PresetsBar::menuItemChosen (PresetsBar::saveItemId, &bar); }));
+        }
+
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+        EXPECT_EQ (novu::test::snapshotOf (folders.userFolder), before);
+        EXPECT_TRUE (presets.isDirty());
+        EXPECT_EQ (buttonText (bar), "Bright*");
+        ASSERT_EQ (alerts.size(), 1);
+        EXPECT_TRUE (alerts[0].contains (preset.getFullPathName())) << alerts[0];
+        EXPECT_TRUE (alerts[0].contains (c.reason)) << alerts[0];
+
+        folder.deleteRecursively();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "support/CoreTestProcessor.h"
 #include "support/DamagedDocuments.h"
+#include "support/FolderSnapshot.h"
 #include "support/ParameterStateProcessor.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SpecialFiles.h"
@@ -11,8 +12,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using novu::test::CoreTestProcessor;
 
@@ -51,17 +54,6 @@ struct PresetsFixture : ::testing::Test
 
     bool consumeReset() { return novu::test::consumeReset (*processor); }
 
-    /** Every file below the folder with its content, to see that nothing was written. */
-    static std::map<juce::String, juce::String> contentsOf (const juce::File& folder)
-    {
-        std::map<juce::String, juce::String> contents;
-
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true))
-            contents[file.getFullPathName()] = file.loadFileAsString();
-
-        return contents;
-    }
-
     struct Alert
     {
         juce::String title, message;
@@ -72,6 +64,30 @@ struct PresetsFixture : ::testing::Test
     void recordAlerts()
     {
         presets.setAlertLauncher ([this] (const juce::String& title, const juce::String& message) { alerts.push_back ({ title, message }); });
+    }
+
+    /** With an edit of `current` unsaved, `save` writes, replaces and removes nothing below the
+        user folder, keeps the edit and the current preset, tells no listener, and alerts once,
+        naming `file` and giving `reason`. */
+    void expectSaveRefused (const juce::File& current, const std::function<void()>& save, const juce::File& file, const juce::String& reason)
+    {
+        const auto user = presets.folders.userFolder;
+        ASSERT_TRUE (presets.loadPreset (current));
+        processor->setPlain ("size", 70.0f);
+        const auto before = novu::test::snapshotOf (user);
+        alerts.clear();
+        log.clear();
+
+        save();
+
+        EXPECT_EQ (novu::test::snapshotOf (user), before);
+        EXPECT_TRUE (presets.isDirty());
+        EXPECT_EQ (presets.getCurrentPreset(), current);
+        EXPECT_TRUE (log.isEmpty());
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts[0].title, "Preset not saved");
+        EXPECT_TRUE (alerts[0].message.contains (file.getFullPathName())) << alerts[0].message;
+        EXPECT_TRUE (alerts[0].message.contains (reason)) << alerts[0].message;
     }
 };
 
@@ -188,10 +204,12 @@ TEST_F (PresetsFixture, SaveOnlyClearsDirtyWhileSaveAsReloadsTheFile)
     EXPECT_EQ (presets.getCurrentPreset(), elsewhere);
 }
 
-TEST_F (PresetsFixture, SaveCurrentDoesNothingWithoutAnExistingFile)
+TEST_F (PresetsFixture, SaveCurrentWithoutAnExistingFileWritesNothingAndSaysWhy)
 {
+    recordAlerts();
     presets.saveCurrentPreset();
     EXPECT_EQ (presets.getCurrentPreset(), juce::File());
+    EXPECT_TRUE (alerts.empty()) << "no current preset: nothing to tell";
 
     const auto vanished = presets.folders.userFolder.getChildFile ("Gone.vlpreset");
     presets.setCurrentPreset (vanished);
@@ -199,10 +217,14 @@ TEST_F (PresetsFixture, SaveCurrentDoesNothingWithoutAnExistingFile)
     presets.saveCurrentPreset();
     EXPECT_FALSE (vanished.exists());
     EXPECT_TRUE (presets.isDirty());
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_TRUE (alerts[0].message.contains (vanished.getFullPathName())) << alerts[0].message;
+    EXPECT_TRUE (alerts[0].message.contains ("no longer exists")) << alerts[0].message;
 
     presets.setCurrentPreset (presets.folders.userFolder); // a folder is not a preset
     presets.saveCurrentPreset();
     EXPECT_TRUE (presets.folders.userFolder.isDirectory());
+    EXPECT_EQ (alerts.size(), 2u);
 }
 
 TEST_F (PresetsFixture, PresetFilesAndFoldersContainingThem)
@@ -477,23 +499,8 @@ TEST_F (PresetsFixture, AFailedSaveChangesNoFileKeepsTheEditAndSaysWhichFileAndW
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ASSERT_TRUE (presets.loadPreset (current));
-        processor->setPlain ("size", 70.0f);
-        const auto before = contentsOf (user);
-        alerts.clear();
-        log.clear();
-
-        c.save();
-
-        EXPECT_EQ (contentsOf (user), before); // no file replaced, cut short or left behind
+        expectSaveRefused (current, c.save, c.file, c.reason); // no file replaced, cut short or left behind
         EXPECT_FALSE (c.file.exists() && c.file != current);
-        EXPECT_TRUE (presets.isDirty());
-        EXPECT_EQ (presets.getCurrentPreset(), current);
-        EXPECT_TRUE (log.isEmpty());
-        ASSERT_EQ (alerts.size(), 1u);
-        EXPECT_TRUE (alerts[0].message.contains (c.file.getFullPathName())) << alerts[0].message;
-        EXPECT_TRUE (alerts[0].message.contains (c.reason)) << alerts[0].message;
-        EXPECT_EQ (alerts[0].title, "Preset not saved");
     }
 
     // A name that fits, long as it is, saves.
@@ -641,5 +648,144 @@ TEST_F (PresetsFixture, SpecialFilesNamedLikePresetsAreNeverRead)
     ASSERT_TRUE (novu::test::makeSymbolicLink ("Current.vlpreset", link));
     EXPECT_TRUE (presets.isPresetFile (link));
     EXPECT_TRUE (presets.loadPreset (link));
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 64.0f);
+}
+
+TEST_F (PresetsFixture, APresetOfExactlyTheReadLimitLoadsAndOneByteMoreLoadsNothing)
+{
+    const auto folder = presets.folders.userFolder;
+    const auto current = makePreset (folder.getChildFile ("Current.vlpreset"), 64.0f);
+    presets.loadPreset (current);
+    processor->setPlain ("size", 70.0f);
+    consumeReset();
+
+    const auto sound = makePreset (folder.getChildFile ("Sound.vlpreset"), 12.0f).loadFileAsString();
+    log.clear();
+    constexpr auto limit = (size_t) vl::pluginCore::PresetsManager::largestPresetFileSize;
+
+    // The preset as written, then spaces after its document element up to the size wanted: a
+    // reader that cut the file at the limit would still find the whole document.
+    auto paddedTo = [&sound] (const juce::File& file, size_t size) {
+        juce::MemoryBlock bytes (sound.toRawUTF8(), sound.getNumBytesAsUTF8());
+        bytes.setSize (size);
+        std::memset (static_cast<char*> (bytes.getData()) + sound.getNumBytesAsUTF8(), ' ', size - sound.getNumBytesAsUTF8());
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    };
+
+    const auto oneByteOver = paddedTo (folder.getChildFile ("Over.vlpreset"), limit + 1);
+    EXPECT_FALSE (presets.loadPreset (oneByteOver));
+    EXPECT_TRUE (log.isEmpty());
+    EXPECT_EQ (presets.getCurrentPreset(), current);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f);
+    EXPECT_FALSE (consumeReset());
+
+    const auto atTheLimit = paddedTo (folder.getChildFile ("AtTheLimit.vlpreset"), limit);
+    EXPECT_TRUE (presets.loadPreset (atTheLimit));
+    EXPECT_EQ (presets.getCurrentPreset(), atTheLimit);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 12.0f);
+}
+
+TEST_F (PresetsFixture, AFifoHoldingAWholePresetIsNeverLoaded)
+{
+    const auto folder = presets.folders.userFolder;
+    const auto current = makePreset (folder.getChildFile ("Current.vlpreset"), 64.0f);
+    const auto sound = makePreset (folder.getChildFile ("Sound.vlpreset"), 12.0f).loadFileAsString();
+    presets.loadPreset (current);
+    processor->setPlain ("size", 70.0f);
+    consumeReset();
+    log.clear();
+
+    const auto fifo = folder.getChildFile ("Pipe.vlpreset");
+    ASSERT_TRUE (novu::test::makeFifo (fifo));
+
+    // The test holds the reading end open, so the preset its writer sent stays in the pipe after
+    // the writer has gone: read without looking, it would be a complete preset file.
+    const auto held = ::open (fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE (held, 0);
+    const auto writer = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE (writer, 0);
+    EXPECT_EQ (::write (writer, sound.toRawUTF8(), sound.getNumBytesAsUTF8()), (ssize_t) sound.getNumBytesAsUTF8());
+    ::close (writer);
+
+    EXPECT_TRUE (novu::test::finishesWithoutAWriter (fifo, [&] { EXPECT_FALSE (presets.loadPreset (fifo)); }));
+    ::close (held);
+
+    EXPECT_TRUE (log.isEmpty());
+    EXPECT_EQ (presets.getCurrentPreset(), current);
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f);
+    EXPECT_FALSE (consumeReset());
+}
+
+TEST_F (PresetsFixture, SaveWritesOnlyPresetFilesAndSaysWhyNot)
+{
+    recordAlerts();
+    const auto user = presets.folders.userFolder;
+    const auto current = makePreset (user.getChildFile ("Current.vlpreset"), 64.0f);
+    ASSERT_TRUE (user.getChildFile ("README.txt").replaceWithText ("my own notes"));
+    ASSERT_TRUE (user.getChildFile ("Empty.vlpreset").createDirectory());
+    makePreset (user.getChildFile ("Full.vlpreset").getChildFile ("Inside.vlpreset"), 5.0f);
+    ASSERT_TRUE (novu::test::makeFifo (user.getChildFile ("Pipe.vlpreset")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("/dev/null", user.getChildFile ("Null.vlpreset")));
+
+    struct Case
+    {
+        const char* what;
+        juce::File written; // the file the alert names
+        std::function<void()> save;
+        const char* reason;
+    };
+
+    const auto saveAs = [this] (const juce::File& chosen) { return [this, chosen] { presets.saveChosenFile (chosen); }; };
+    const auto save = [this] (const juce::File& target) { return [this, target] { presets.savePreset (target, false); }; };
+
+    const Case cases[] = {
+        { "Save as \".myverb\"", user.getChildFile (".myverb.vlpreset"), saveAs (user.getChildFile (".myverb")), "hidden" },
+        { "Save as \".vlpreset\"", user.getChildFile (".vlpreset"), saveAs (user.getChildFile (".vlpreset")), "hidden" },
+        { "Save as \"..vlpreset\"", user.getChildFile ("..vlpreset"), saveAs (user.getChildFile ("..vlpreset")), "hidden" },
+        { "Save as a name an interrupted save leaves", user.getChildFile ("Warm_temp1a2b3c4d.vlpreset"), saveAs (user.getChildFile ("Warm_temp1a2b3c4d")), "_temp" },
+        { "Save as onto an empty folder named like a preset", user.getChildFile ("Empty.vlpreset"), saveAs (user.getChildFile ("Empty.vlpreset")), "folder" },
+        { "Save as onto a folder of presets named like one", user.getChildFile ("Full.vlpreset"), saveAs (user.getChildFile ("Full.vlpreset")), "folder" },
+        { "Save as onto a FIFO", user.getChildFile ("Pipe.vlpreset"), saveAs (user.getChildFile ("Pipe.vlpreset")), "not a regular file" },
+        { "Save as onto a device", user.getChildFile ("Null.vlpreset"), saveAs (user.getChildFile ("Null.vlpreset")), "not a regular file" },
+        { "a save into a note", user.getChildFile ("README.txt"), save (user.getChildFile ("README.txt")), ".vlpreset" },
+        { "a save onto a folder", user.getChildFile ("Empty.vlpreset"), save (user.getChildFile ("Empty.vlpreset")), "folder" },
+        { "a save under a hidden name", user.getChildFile (".Hidden.vlpreset"), save (user.getChildFile (".Hidden.vlpreset")), "hidden" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto saveWithoutWaitingOnThePipe = [&] { EXPECT_TRUE (novu::test::finishesWithoutAWriter (user.getChildFile ("Pipe.vlpreset"), c.save)); };
+        expectSaveRefused (current, saveWithoutWaitingOnThePipe, c.written, c.reason);
+    }
+}
+
+TEST_F (PresetsFixture, AStateTooLargeToLoadBackIsNotSaved)
+{
+    recordAlerts();
+    const auto user = presets.folders.userFolder;
+
+    // A preset well under the read limit that carries an element of another version, which the
+    // state keeps and writes back: the framework writes every character beyond ASCII as a
+    // numeric reference, so its two bytes here become six, past the limit.
+    juce::MemoryOutputStream text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Novu><PARAMS><PARAM id=\"size\" value=\"64\"/><note a=\"";
+
+    for (int i = 0; i < 1000000; ++i)
+        text.write ("\xc3\xa9", 2);
+
+    text << "\"/></PARAMS></Novu>";
+    ASSERT_LT (text.getDataSize(), (size_t) vl::pluginCore::PresetsManager::largestPresetFileSize);
+    const auto large = user.getChildFile ("Large.vlpreset");
+    ASSERT_TRUE (large.replaceWithData (text.getData(), text.getDataSize()));
+    const auto fresh = user.getChildFile ("Fresh.vlpreset");
+    expectSaveRefused (
+        large, [this] { presets.saveCurrentPreset(); }, large, "larger than");
+    expectSaveRefused (
+        large, [this, fresh] { presets.saveChosenFile (fresh); }, fresh, "larger than");
+
+    // The preset as it was still loads.
+    EXPECT_TRUE (presets.loadPreset (large));
     EXPECT_FLOAT_EQ (processor->getPlain ("size"), 64.0f);
 }

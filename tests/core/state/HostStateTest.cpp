@@ -1,14 +1,22 @@
 // The state document and the host blob: round trips, locked parameters, the current-preset
 // reference in both its forms, and bad input of every kind.
 
+#include "NovuAudioProcessor.h"
 #include "support/CoreTestProcessor.h"
 #include "support/DamagedDocuments.h"
+#include "support/FolderSnapshot.h"
 #include "support/ScopedDataRoot.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <unistd.h>
+#endif
 
 using novu::test::CoreTestProcessor;
 using novu::test::consumeReset;
@@ -503,7 +511,7 @@ TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
     const auto home = dataRoot.getRoot().getChildFile ("home");
     ASSERT_TRUE (home.createDirectory());
     ScopedHome scopedHome (home);
-    const auto notes = home.getChildFile ("notes.txt");
+    const auto notes = home.getChildFile ("notes.vlpreset");
     ASSERT_TRUE (notes.replaceWithText ("my notes"));
 
     auto processor = novu::test::makeCoreTestProcessor();
@@ -519,12 +527,12 @@ TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
     const auto below = [&user] (const char* path) { return juce::File (user.getFullPathName() + "/" + path); };
 
     const Case cases[] = {
-        { "./~/notes.txt", below ("~/notes.txt") },
-        { "~/notes.txt", below ("~/notes.txt") },
-        { "Sub/~/x", below ("Sub/~/x") },
-        { "Sub/../~root/x", below ("~root/x") },
+        { "./~/notes.vlpreset", below ("~/notes.vlpreset") },
+        { "~/notes.vlpreset", below ("~/notes.vlpreset") },
+        { "Sub/~/x.vlpreset", below ("Sub/~/x.vlpreset") },
+        { "Sub/../~root/x.vlpreset", below ("~root/x.vlpreset") },
         { "Sub/./~/../x.vlpreset", below ("Sub/x.vlpreset") },
-        { "Sub/~/../../../x", juce::File() },
+        { "Sub/~/../../../x.vlpreset", juce::File() },
     };
 
     for (const auto& c : cases)
@@ -535,9 +543,9 @@ TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
     }
 
     // A host restore followed by "Save" writes the file inside the folder, never the one at home.
-    const auto inside = below ("~/notes.txt");
+    const auto inside = below ("~/notes.vlpreset");
     writePreset (inside, 3.0f);
-    restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><lastPreset root=\"USER\" path=\"./~/notes.txt\" dirty=\"1\"/></Novu>")));
+    restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><lastPreset root=\"USER\" path=\"./~/notes.vlpreset\" dirty=\"1\"/></Novu>")));
     processor->setPlain ("size", 61.0f);
     processor->presetsManager.saveCurrentPreset();
 
@@ -549,3 +557,167 @@ TEST (HostState, ATildeInAStoredPresetPathIsAFolderNameNotTheHomeFolder)
     restore (*other, saveState (*processor));
     EXPECT_EQ (other->presetsManager.getCurrentPreset(), inside);
 }
+
+TEST (HostState, AStateNamesOnlyAPresetFileAsTheCurrentPreset)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    auto& presets = processor->presetsManager;
+    const auto user = presets.folders.userFolder;
+    juce::StringArray alerts;
+    presets.setAlertLauncher ([&] (const juce::String&, const juce::String& message) { alerts.add (message); });
+
+    // The user's own things in the presets folder, and a preset pack linked in from elsewhere
+    // (here a folder that also holds other files, as a home folder would).
+    const auto home = dataRoot.getRoot().getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    ASSERT_TRUE (home.getChildFile ("notes.txt").replaceWithText ("my notes"));
+    writePreset (home.getChildFile ("Bright.vlpreset"), 30.0f);
+    ASSERT_TRUE (novu::test::makeSymbolicLink (home.getFullPathName(), user.getChildFile ("MyPack")));
+    ASSERT_TRUE (user.getChildFile ("README.txt").replaceWithText ("how I name my presets"));
+    writePreset (user.getChildFile ("Mine.vlpreset"), 40.0f);
+    writePreset (user.getChildFile ("Loud.VLPRESET"), 50.0f);
+    writePreset (user.getChildFile (".Hidden.vlpreset"), 60.0f);
+    writePreset (user.getChildFile ("Mine_temp5c0ffee.vlpreset"), 70.0f);
+    ASSERT_TRUE (novu::test::makeFifo (user.getChildFile ("Pipe.vlpreset")));
+    ASSERT_TRUE (novu::test::makeSymbolicLink ("/dev/zero", user.getChildFile ("Zero.vlpreset")));
+    ASSERT_TRUE (user.getChildFile ("Folder.vlpreset").createDirectory());
+
+    struct Case
+    {
+        const char* path;
+        bool isPreset;
+    };
+
+    const Case cases[] = {
+        { "README.txt", false },
+        { "MyPack/notes.txt", false },
+        { "MyPack/Bright.vlpreset", true },
+        { "Mine.vlpreset", true },
+        { "Loud.VLPRESET", true },
+        { "NotSavedYet.vlpreset", true },
+        { ".Hidden.vlpreset", false },
+        { "Mine_temp5c0ffee.vlpreset", false },
+        { "Pipe.vlpreset", false },
+        { "Zero.vlpreset", false },
+        { "Folder.vlpreset", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        presets.setCurrentPreset (user.getChildFile ("Mine.vlpreset"));
+        restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><PARAMS><PARAM id=\"size\" value=\"61\"/></PARAMS>")
+                                     + "<lastPreset root=\"USER\" path=\"" + c.path + "\" dirty=\"1\"/></Novu>"));
+
+        EXPECT_EQ (presets.getCurrentPreset().getFullPathName(), c.isPreset ? user.getChildFile (c.path).getFullPathName() : juce::String());
+
+        if (c.isPreset)
+            continue;
+
+        // "Save" then has nothing to write into: neither the note nor anything else is touched.
+        const auto userBefore = novu::test::snapshotOf (user);
+        const auto homeBefore = novu::test::snapshotOf (home);
+        alerts.clear();
+        EXPECT_TRUE (novu::test::finishesWithoutAWriter (user.getChildFile ("Pipe.vlpreset"), [&] { presets.saveCurrentPreset(); }));
+        EXPECT_EQ (novu::test::snapshotOf (user), userBefore);
+        EXPECT_EQ (novu::test::snapshotOf (home), homeBefore);
+        EXPECT_TRUE (alerts.isEmpty());
+    }
+
+    // A preset of the linked pack is saved where it lies.
+    restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"\"><lastPreset root=\"USER\" path=\"MyPack/Bright.vlpreset\" dirty=\"1\"/></Novu>")));
+    processor->setPlain ("size", 62.0f);
+    presets.saveCurrentPreset();
+    EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+    EXPECT_TRUE (home.getChildFile ("Bright.vlpreset").loadFileAsString().contains ("\"62"));
+    EXPECT_EQ (home.getChildFile ("notes.txt").loadFileAsString(), "my notes");
+
+    // The old attribute form names a preset only too, however well-formed the file it names.
+    const auto notPreset = user.getChildFile ("Backup.xml");
+    writePreset (notPreset, 3.0f);
+    presets.setCurrentPreset (user.getChildFile ("Mine.vlpreset"));
+    juce::XmlElement oldForm ("Novu");
+    oldForm.setAttribute ("lastPreset", notPreset.getFullPathName());
+    restore (*processor, blobOf (oldForm));
+    EXPECT_EQ (presets.getCurrentPreset(), user.getChildFile ("Mine.vlpreset"));
+    EXPECT_NE (processor->getPlain ("size"), 3.0f);
+}
+
+TEST (HostState, AStateAsLargeAsTheLargestPresetIsAppliedAndALargerOneIsNot)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    const auto largest = (size_t) vl::pluginCore::PresetsManager::largestPresetFileSize;
+    const std::string document ("<Novu><PARAMS><PARAM id=\"size\" value=\"33\"/></PARAMS></Novu>");
+
+    for (const auto& [textLength, applied] : { std::pair (largest, true), std::pair (largest + 1, false) })
+    {
+        processor->setPlain ("size", 10.0f);
+
+        // Padded with whitespace after the element, which a document may end with.
+        auto text = document;
+        text.resize (textLength, ' ');
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) text.size());
+        blob.write (text.data(), text.size());
+        blob.writeByte (0);
+
+        restore (*processor, blob.getMemoryBlock());
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), applied ? 33.0f : 10.0f) << textLength;
+    }
+}
+
+#if ! JUCE_WINDOWS
+TEST (HostState, ACurrentPresetWhoseFileNameIsNotUtf8KeepsEveryValueOfTheState)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    const auto makeNovuProcessor = [] {
+        std::unique_ptr<juce::AudioProcessor> plugin (createPluginFilter());
+        return std::unique_ptr<NovuAudioProcessor> (dynamic_cast<NovuAudioProcessor*> (plugin.release()));
+    };
+
+    auto source = makeNovuProcessor();
+    const auto& folders = source->presetsManager.folders;
+
+    // Linux takes any bytes in a file name. These decode to a surrogate and to a number beyond
+    // Unicode, which the framework writes as the references "&#55296;" and "&#2097151;".
+    const auto path = folders.userFolder.getFullPathName().toStdString() + "/Warm \xed\xa0\x80 \xf7\xbf\xbf\xbf.vlpreset";
+    const auto presetText = source->createStateXml()->toString().toStdString();
+    const auto fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE (fd, 0);
+    EXPECT_EQ (::write (fd, presetText.data(), presetText.size()), (ssize_t) presetText.size());
+    ::close (fd);
+
+    // Found as the presets menu finds it, and loaded.
+    const vl::pluginCore::PresetFolderTree tree ({ folders.userFolder },
+                                                 [&] (const juce::String& name) { return source->presetsManager.isPresetFileName (name); });
+    ASSERT_NE (tree.getRoot (0), nullptr);
+    ASSERT_EQ (tree.getRoot (0)->entries.size(), 1u);
+    const auto preset = tree.getRoot (0)->entries.front().file;
+    ASSERT_TRUE (source->presetsManager.loadPreset (preset));
+    ASSERT_EQ (source->presetsManager.getCurrentPreset(), preset);
+
+    // Every parameter away from its default, at the far end of its range.
+    const auto& parameters = source->getParameters();
+    ASSERT_EQ (parameters.size(), 24);
+
+    for (auto* parameter : parameters)
+        parameter->setValueNotifyingHost (parameter->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+
+    const auto state = saveState (*source);
+    const auto stateText = juce::String::fromUTF8 (static_cast<const char*> (state.getData()) + 8, (int) state.getSize() - 9);
+    ASSERT_TRUE (stateText.contains ("&#55296;") && stateText.contains ("&#2097151;")) << stateText;
+
+    auto target = makeNovuProcessor();
+    restore (*target, state);
+
+    for (int i = 0; i < parameters.size(); ++i)
+        EXPECT_EQ (target->getParameters()[i]->getValue(), parameters[i]->getValue()) << parameters[i]->getName (100);
+
+    // Either no current preset or the stored name as read, with the replacement character.
+    const auto restoredPreset = target->presetsManager.getCurrentPreset();
+    EXPECT_TRUE (restoredPreset == juce::File() || restoredPreset.getFileName().containsChar (0xfffd)) << restoredPreset.getFullPathName();
+}
+#endif

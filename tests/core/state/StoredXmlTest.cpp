@@ -1,6 +1,6 @@
 // The reader of stored XML: everything the framework writes reads back unchanged, in every
-// encoding a file may come in; anything unclear, any document type and any nesting beyond reason
-// is refused whole.
+// encoding a file may come in; anything unclear, any document type and anything beyond the
+// reader's limits is refused whole.
 
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
@@ -157,9 +157,11 @@ TEST (StoredXml, DocumentsWithAnythingUnclearAreRefusedWhole)
         { "an entity in capitals", "<Novu v=\"&AMP;\"/>" },
         { "a reference without a semicolon", "<Novu v=\"&#65\"/>" },
         { "a reference to the null character", "<Novu v=\"&#0;\"/>" },
-        { "a reference to a surrogate", "<Novu v=\"&#xD800;\"/>" },
-        { "a reference beyond Unicode", "<Novu v=\"&#x110000;\"/>" },
+        { "a reference without digits", "<Novu v=\"&#;\"/>" },
+        { "a hexadecimal reference without digits", "<Novu v=\"&#x;\"/>" },
         { "a reference with too many digits", "<Novu v=\"&#x000000041;\"/>" },
+        { "a decimal reference with too many digits", "<Novu v=\"&#0000000000065;\"/>" },
+        { "a reference to the null character in text", "<Novu>&#x0;</Novu>" },
         { "an instruction inside the element", "<Novu><?app x?>text</Novu>" },
         { "a comment inside a tag", "<Novu <!-- c --> v=\"1\"/>" },
         { "a name XML does not allow", "<Novu 9v=\"1\"/>" },
@@ -202,6 +204,94 @@ TEST (StoredXml, DocumentsWithAnythingUnclearAreRefusedWhole)
 
     for (const auto& [description, bytes] : byteCases)
         EXPECT_EQ (parseBytes (bytes), nullptr) << description;
+}
+
+TEST (StoredXml, ReferencesToSurrogatesAndBeyondUnicodeReadAsTheReplacementCharacter)
+{
+    // The framework writes every character beyond ASCII as a reference, including what it decodes
+    // from a string holding bytes that are not UTF-8, such as a file name on Linux.
+    const std::pair<const char*, juce::juce_wchar> cases[] = {
+        { "&#xD7FF;", 0xd7ff },
+        { "&#xD800;", 0xfffd },
+        { "&#55296;", 0xfffd },
+        { "&#xdfff;", 0xfffd },
+        { "&#xE000;", 0xe000 },
+        { "&#x10FFFF;", 0x10ffff },
+        { "&#x110000;", 0xfffd },
+        { "&#2097151;", 0xfffd },
+        { "&#xFFFFFFFF;", 0xfffd },
+        { "&#999999999999;", 0xfffd },
+    };
+
+    for (const auto& [reference, expected] : cases)
+    {
+        const auto xml = parseStoredXml (juce::String ("<Novu v=\"a") + reference + "b\"><p>a" + reference + "b</p></Novu>");
+        ASSERT_NE (xml, nullptr) << reference;
+        const auto expectedText = "a" + juce::String::charToString (expected) + "b";
+        EXPECT_EQ (xml->getStringAttribute ("v"), expectedText) << reference;
+        EXPECT_EQ (xml->getChildElementAllSubText ("p", {}), expectedText) << reference;
+    }
+}
+
+TEST (StoredXml, EachCountIsReadAtItsLimitAndRefusedOneBeyond)
+{
+    namespace limits = vl::pluginCore::storedXmlLimits;
+
+    struct Case
+    {
+        const char* count;
+        int limit;
+        juce::String (*documentOf) (int count);
+    };
+
+    const Case cases[] = {
+        { "nesting", limits::deepestNesting, [] (int levels) { return "<Novu>" + nested (levels - 1) + "</Novu>"; } },
+        { "elements", limits::mostElements, [] (int numElements) {
+             return "<Novu>" + juce::String::repeatedString ("<e/>", numElements - 1) + "</Novu>";
+         } },
+        { "distinct names as tags", limits::mostDistinctNames, [] (int numNames) {
+             juce::String text ("<Novu>");
+
+             for (int i = 1; i < numNames; ++i)
+                 text << "<n" << i << "/>";
+
+             return text + "</Novu>";
+         } },
+        { "distinct names as tags and attributes", limits::mostDistinctNames, [] (int numNames) {
+             juce::String text ("<Novu>");
+
+             for (int i = 1; i < numNames; i += 2)
+                 text << "<n" << i << (i + 1 < numNames ? " a" + juce::String (i + 1) + "=\"\"" : juce::String()) << "/>";
+
+             return text + "</Novu>";
+         } },
+        { "bytes of a name", limits::longestName, [] (int length) {
+             const auto name = juce::String::repeatedString ("n", length);
+             return "<Novu><" + name + " " + name + "=\"\"/></Novu>";
+         } },
+        { "attributes of an element", limits::mostAttributesPerElement, [] (int numAttributes) {
+             juce::String text ("<Novu><e");
+
+             for (int i = 0; i < numAttributes; ++i)
+                 text << " a" << i << "=\"" << i << "\"";
+
+             return text + "/></Novu>";
+         } },
+        { "attributes of all elements", limits::mostAttributes, [] (int numAttributes) {
+             juce::String text ("<Novu>");
+
+             for (int i = 0; i < numAttributes; ++i)
+                 text << (i % limits::mostAttributesPerElement == 0 ? (i > 0 ? "/><e" : "<e") : "") << " a" << i % limits::mostAttributesPerElement << "=\"\"";
+
+             return text + "/></Novu>";
+         } },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_NE (parseStoredXml (c.documentOf (c.limit)), nullptr) << c.count << " at the limit";
+        EXPECT_EQ (parseStoredXml (c.documentOf (c.limit + 1)), nullptr) << c.count << " beyond the limit";
+    }
 }
 
 TEST (StoredXml, NestingIsReadFarBeyondTheStatesOwnAndRefusedBeyondReason)

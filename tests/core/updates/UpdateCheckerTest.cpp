@@ -260,6 +260,39 @@ TEST (UpdateChecker, UnreachableOrFailingServerReportsNoNewVersion)
     EXPECT_EQ (cutShort.getRequestedPaths().size(), 1);
 }
 
+TEST (UpdateChecker, AReplyPastTheSizeLimitIsGivenUpThoughItStartsWithANewerVersion)
+{
+    // A broken server or proxy that sends a sound reply and then never stops: giving up at the
+    // limit must also throw away the version it began with. A reply of exactly the limit is read.
+    const juce::String reply ("winVersion:9.0.0;winReleaseDate:77;");
+    const auto limit = (int) UpdateChecker::maxReplyBytes;
+
+    struct Case
+    {
+        int size;
+        bool read;
+    } cases[] = { { limit, true }, { limit + 1, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        LoopbackHttpServer server (answer (reply + juce::String::repeatedString ("x", c.size - reply.length())));
+        ASSERT_TRUE (server.isListening());
+
+        UpdateChecker checker ("1.0.4");
+        checker.baseUrl = juce::URL (server.getUrl());
+        RecordingListener listener;
+        checker.addListener (&listener);
+
+        runToCompletion (checker);
+
+        EXPECT_EQ (listener.versionChecks, 1);
+        EXPECT_EQ (listener.newVersionAvailable, c.read);
+        EXPECT_EQ (listener.releaseDate, c.read ? 77 : 0);
+        checker.removeListener (&listener);
+    }
+}
+
 TEST (UpdateChecker, ChangeLogModeFetchesOnceThenFallsBackToVersionMode)
 {
     LoopbackHttpServer server (answer ("Version 1.0.5\n- Smoother tails"));

@@ -1,0 +1,54 @@
+// The bounded reader of stored files: never more than its limit, and never a file cut to it.
+
+#include "support/ScopedDataRoot.h"
+
+#include <gtest/gtest.h>
+
+using vl::pluginCore::platform::readRegularFile;
+
+namespace platform_files_test
+{
+juce::MemoryBlock bytesOf (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+} // namespace platform_files_test
+
+using namespace platform_files_test;
+
+TEST (PlatformFiles, ReadsAFileOfExactlyTheLimitAndRefusesOneByteMoreWhole)
+{
+    const novu::test::ScopedDataRoot dataRoot;
+    const auto file = dataRoot.getRoot().getChildFile ("stored.bin");
+    constexpr size_t limit = 200 * 1024; // several of the reader's chunks
+
+    struct Case
+    {
+        size_t size;
+        bool read;
+    } cases[] = { { 0, true }, { 1, true }, { limit - 1, true }, { limit, true }, { limit + 1, false }, { 3 * limit, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((juce::int64) c.size);
+        juce::MemoryBlock content (c.size);
+
+        for (size_t i = 0; i < c.size; ++i)
+            content[i] = (char) ('a' + i % 26);
+
+        // replaceWithData deletes the file when given nothing.
+        ASSERT_TRUE (c.size == 0 ? file.deleteFile() && file.create().wasOk()
+                                 : file.replaceWithData (content.getData(), content.getSize()));
+
+        // What the destination held before never survives, whatever the outcome.
+        juce::MemoryBlock destination (bytesOf ("left over"));
+        const auto result = readRegularFile (file, limit, destination);
+
+        EXPECT_EQ (result.wasOk(), c.read) << result.getErrorMessage();
+
+        if (c.read)
+            EXPECT_EQ (destination, content);
+        else
+            EXPECT_EQ (destination.getSize(), 0u) << "a file over the limit must not be cut to it and read";
+    }
+}
