@@ -8,10 +8,13 @@ using vl::pluginCore::platform::readRegularFile;
 
 namespace platform_files_test
 {
+namespace
+{
 juce::MemoryBlock bytesOf (const juce::String& text)
 {
     return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
+} // namespace
 } // namespace platform_files_test
 
 using namespace platform_files_test;
