@@ -49,8 +49,9 @@ TEST (PlatformFiles, ReadsAFileOfExactlyTheLimitAndRefusesOneByteMoreWhole)
 
         EXPECT_EQ (result.wasOk(), c.read) << result.getErrorMessage();
 
+        // The framework's comparison hands memcmp the null data of an empty block.
         if (c.read)
-            EXPECT_EQ (destination, content);
+            EXPECT_TRUE (destination.getSize() == content.getSize() && (c.size == 0 || destination == content));
         else
             EXPECT_EQ (destination.getSize(), 0u) << "a file over the limit must not be cut to it and read";
     }
