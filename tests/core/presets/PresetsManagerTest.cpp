@@ -54,6 +54,28 @@ struct PresetsFixture : ::testing::Test
 
     bool consumeReset() { return novu::test::consumeReset (*processor); }
 
+    /** Current.vlpreset (size 64) in the user folder, loaded and then edited (size 70), with the
+        listeners' log and the reset request cleared: what a refused load must leave as it is. */
+    juce::File loadEditedPreset()
+    {
+        const auto current = makePreset (presets.folders.userFolder.getChildFile ("Current.vlpreset"), 64.0f);
+        presets.loadPreset (current);
+        processor->setPlain ("size", 70.0f);
+        consumeReset();
+        log.clear();
+        return current;
+    }
+
+    /** Nothing of a refused load reached the processor, the manager or its listeners. */
+    void expectEditedPresetKept (const juce::File& current, const juce::String& trace = {})
+    {
+        EXPECT_TRUE (log.isEmpty()) << trace;
+        EXPECT_EQ (presets.getCurrentPreset(), current) << trace;
+        EXPECT_TRUE (presets.isDirty()) << trace;
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f) << trace;
+        EXPECT_FALSE (consumeReset()) << trace;
+    }
+
     struct Alert
     {
         juce::String title, message;
@@ -306,23 +328,15 @@ TEST_F (PresetsFixture, BadPresetsChangeNothing)
 
 TEST_F (PresetsFixture, DamagedDocumentsLoadNothing)
 {
-    const auto current = makePreset (presets.folders.userFolder.getChildFile ("Current.vlpreset"), 64.0f);
-    presets.loadPreset (current);
-    processor->setPlain ("size", 70.0f);
-    consumeReset();
+    const auto current = loadEditedPreset();
 
     for (const auto& document : novu::test::damagedDocuments())
     {
         const auto file = presets.folders.userFolder.getChildFile (document.name + ".vlpreset");
         ASSERT_TRUE (file.replaceWithText (document.text, false, false, nullptr));
-        log.clear();
 
         EXPECT_FALSE (presets.loadPreset (file)) << document.name;
-
-        EXPECT_TRUE (log.isEmpty()) << document.name;
-        EXPECT_EQ (presets.getCurrentPreset(), current) << document.name;
-        EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f) << document.name;
-        EXPECT_FALSE (consumeReset()) << document.name;
+        expectEditedPresetKept (current, document.name);
     }
 }
 
@@ -618,11 +632,7 @@ TEST_F (PresetsFixture, SaveAsAddsTheExtensionOnlyWhenTheNameLacksIt)
 TEST_F (PresetsFixture, SpecialFilesNamedLikePresetsAreNeverRead)
 {
     const auto folder = presets.folders.userFolder;
-    const auto current = makePreset (folder.getChildFile ("Current.vlpreset"), 64.0f);
-    presets.loadPreset (current);
-    processor->setPlain ("size", 70.0f);
-    consumeReset();
-    log.clear();
+    const auto current = loadEditedPreset();
 
     const auto fifo = folder.getChildFile ("Fifo.vlpreset");
     ASSERT_TRUE (novu::test::makeFifo (fifo));
@@ -638,10 +648,7 @@ TEST_F (PresetsFixture, SpecialFilesNamedLikePresetsAreNeverRead)
     }
 
     EXPECT_FALSE (presets.isPresetFile (fifo));
-    EXPECT_TRUE (log.isEmpty());
-    EXPECT_EQ (presets.getCurrentPreset(), current);
-    EXPECT_TRUE (presets.isDirty());
-    EXPECT_FALSE (consumeReset());
+    expectEditedPresetKept (current);
 
     // A link to a preset is a preset.
     const auto link = folder.getChildFile ("Link.vlpreset");
@@ -654,13 +661,8 @@ TEST_F (PresetsFixture, SpecialFilesNamedLikePresetsAreNeverRead)
 TEST_F (PresetsFixture, APresetOfExactlyTheReadLimitLoadsAndOneByteMoreLoadsNothing)
 {
     const auto folder = presets.folders.userFolder;
-    const auto current = makePreset (folder.getChildFile ("Current.vlpreset"), 64.0f);
-    presets.loadPreset (current);
-    processor->setPlain ("size", 70.0f);
-    consumeReset();
-
     const auto sound = makePreset (folder.getChildFile ("Sound.vlpreset"), 12.0f).loadFileAsString();
-    log.clear();
+    const auto current = loadEditedPreset();
     constexpr auto limit = (size_t) vl::pluginCore::PresetsManager::largestPresetFileSize;
 
     // The preset as written, then spaces after its document element up to the size wanted: a
@@ -675,10 +677,7 @@ TEST_F (PresetsFixture, APresetOfExactlyTheReadLimitLoadsAndOneByteMoreLoadsNoth
 
     const auto oneByteOver = paddedTo (folder.getChildFile ("Over.vlpreset"), limit + 1);
     EXPECT_FALSE (presets.loadPreset (oneByteOver));
-    EXPECT_TRUE (log.isEmpty());
-    EXPECT_EQ (presets.getCurrentPreset(), current);
-    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f);
-    EXPECT_FALSE (consumeReset());
+    expectEditedPresetKept (current);
 
     const auto atTheLimit = paddedTo (folder.getChildFile ("AtTheLimit.vlpreset"), limit);
     EXPECT_TRUE (presets.loadPreset (atTheLimit));
@@ -689,12 +688,8 @@ TEST_F (PresetsFixture, APresetOfExactlyTheReadLimitLoadsAndOneByteMoreLoadsNoth
 TEST_F (PresetsFixture, AFifoHoldingAWholePresetIsNeverLoaded)
 {
     const auto folder = presets.folders.userFolder;
-    const auto current = makePreset (folder.getChildFile ("Current.vlpreset"), 64.0f);
     const auto sound = makePreset (folder.getChildFile ("Sound.vlpreset"), 12.0f).loadFileAsString();
-    presets.loadPreset (current);
-    processor->setPlain ("size", 70.0f);
-    consumeReset();
-    log.clear();
+    const auto current = loadEditedPreset();
 
     const auto fifo = folder.getChildFile ("Pipe.vlpreset");
     ASSERT_TRUE (novu::test::makeFifo (fifo));
@@ -711,10 +706,7 @@ TEST_F (PresetsFixture, AFifoHoldingAWholePresetIsNeverLoaded)
     EXPECT_TRUE (novu::test::finishesWithoutAWriter (fifo, [&] { EXPECT_FALSE (presets.loadPreset (fifo)); }));
     ::close (held);
 
-    EXPECT_TRUE (log.isEmpty());
-    EXPECT_EQ (presets.getCurrentPreset(), current);
-    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 70.0f);
-    EXPECT_FALSE (consumeReset());
+    expectEditedPresetKept (current);
 }
 
 TEST_F (PresetsFixture, SaveWritesOnlyPresetFilesAndSaysWhyNot)

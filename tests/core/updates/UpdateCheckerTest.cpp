@@ -133,6 +133,19 @@ bool waitFor (const std::function<bool()>& condition)
     return false;
 }
 
+/** One version check of a checker of version 1.0.4 against the base address, as its listener
+    heard it. */
+RecordingListener checkVersionAgainst (const juce::URL& baseUrl)
+{
+    UpdateChecker checker ("1.0.4");
+    checker.baseUrl = baseUrl;
+    RecordingListener listener;
+    checker.addListener (&listener);
+    runToCompletion (checker);
+    checker.removeListener (&listener);
+    return listener;
+}
+
 LoopbackHttpServer::Reply answer (const juce::String& body, int status = 200)
 {
     LoopbackHttpServer::Reply reply;
@@ -242,17 +255,11 @@ TEST (UpdateChecker, UnreachableOrFailingServerReportsNoNewVersion)
     for (const auto& url : baseUrls)
     {
         SCOPED_TRACE (url);
-        UpdateChecker checker ("1.0.4");
-        checker.baseUrl = juce::URL (url);
-        RecordingListener listener;
-        checker.addListener (&listener);
+        const auto heard = checkVersionAgainst (juce::URL (url));
 
-        runToCompletion (checker);
-
-        EXPECT_EQ (listener.versionChecks, 1);
-        EXPECT_FALSE (listener.newVersionAvailable);
-        EXPECT_EQ (listener.releaseDate, 0);
-        checker.removeListener (&listener);
+        EXPECT_EQ (heard.versionChecks, 1);
+        EXPECT_FALSE (heard.newVersionAvailable);
+        EXPECT_EQ (heard.releaseDate, 0);
     }
 
     EXPECT_EQ (notFound.getRequestedPaths().size(), 1);
@@ -279,17 +286,11 @@ TEST (UpdateChecker, AReplyPastTheSizeLimitIsGivenUpThoughItStartsWithANewerVers
         LoopbackHttpServer server (answer (reply + juce::String::repeatedString ("x", c.size - reply.length())));
         ASSERT_TRUE (server.isListening());
 
-        UpdateChecker checker ("1.0.4");
-        checker.baseUrl = juce::URL (server.getUrl());
-        RecordingListener listener;
-        checker.addListener (&listener);
+        const auto heard = checkVersionAgainst (juce::URL (server.getUrl()));
 
-        runToCompletion (checker);
-
-        EXPECT_EQ (listener.versionChecks, 1);
-        EXPECT_EQ (listener.newVersionAvailable, c.read);
-        EXPECT_EQ (listener.releaseDate, c.read ? 77 : 0);
-        checker.removeListener (&listener);
+        EXPECT_EQ (heard.versionChecks, 1);
+        EXPECT_EQ (heard.newVersionAvailable, c.read);
+        EXPECT_EQ (heard.releaseDate, c.read ? 77 : 0);
     }
 }
 
@@ -494,15 +495,10 @@ TEST (UpdateChecker, RedirectsToTheWebAreFollowedUpToFive)
         reply.redirectLocation = c.location;
         LoopbackHttpServer server (reply);
 
-        UpdateChecker checker ("1.0.4");
-        checker.baseUrl = juce::URL (server.getUrl());
-        RecordingListener listener;
-        checker.addListener (&listener);
-        runToCompletion (checker);
+        const auto heard = checkVersionAgainst (juce::URL (server.getUrl()));
 
-        EXPECT_EQ (listener.versionChecks, 1);
-        EXPECT_EQ (listener.newVersionAvailable, c.reachesTheAnswer);
-        EXPECT_EQ (listener.releaseDate, c.reachesTheAnswer ? 77 : 0);
-        checker.removeListener (&listener);
+        EXPECT_EQ (heard.versionChecks, 1);
+        EXPECT_EQ (heard.newVersionAvailable, c.reachesTheAnswer);
+        EXPECT_EQ (heard.releaseDate, c.reachesTheAnswer ? 77 : 0);
     }
 }
