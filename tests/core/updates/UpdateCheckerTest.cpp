@@ -135,10 +135,12 @@ bool waitFor (const std::function<bool()>& condition)
 
 /** One version check of a checker of version 1.0.4 against the base address, as its listener
     heard it. */
-RecordingListener checkVersionAgainst (const juce::URL& baseUrl)
+RecordingListener checkVersionAgainst (juce::URL baseUrl)
 {
     UpdateChecker checker ("1.0.4");
-    checker.baseUrl = baseUrl;
+    // Moved, not copied: the framework's copy of an address copies its empty post data with a
+    // null pointer, which the undefined-behaviour sanitizer stops on.
+    checker.baseUrl = std::move (baseUrl);
     RecordingListener listener;
     checker.addListener (&listener);
     runToCompletion (checker);
