@@ -29,10 +29,12 @@ public:
     /** What the Standalone application's settings made of a file. */
     struct StandaloneReading
     {
-        juce::StringPairArray values; ///< the values read
-        bool setAside = false;        ///< the file was set aside as damaged
-        bool keptItsBytes = false;    ///< the file set aside holds the bytes as they were
-        bool savedAlike = false;      ///< saved and read again, the values came back the same
+        /** The values read. Their keys keep their letter case, as the settings' own do: a
+            default array would ignore it, and assigning to one keeps that. */
+        juce::StringPairArray values { false };
+        bool setAside = false;     ///< the file was set aside as damaged
+        bool keptItsBytes = false; ///< the file set aside holds the bytes as they were
+        bool savedAlike = false;   ///< saved and read again, the values came back the same
     };
 
     /** The bytes as the Standalone application's settings file, read as its window and plug-in
