@@ -32,10 +32,22 @@ export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installers: nothi
 # that the files land where Windows puts them (inside the prefix above).
 unset DISPLAY WAYLAND_DISPLAY NOVU_DATA_ROOT
 
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+# Making the prefix boots a small Windows. Now and then, on a loaded machine or beside another
+# prefix being made, that boot fails ("could not load kernel32.dll") and leaves a prefix without
+# its system files, which every later run would then find; such a prefix is made again from scratch.
+prefix_is_whole() {
+    [[ -f "$WINEPREFIX/system.reg" && -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]]
+}
+for attempt in 1 2 3; do
+    prefix_is_whole && break
+    rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    "$wine" wineboot.exe --init
-    "$wineserver" --wait
+    "$wine" wineboot.exe --init || echo "Making the Wine prefix failed (attempt $attempt)" >&2
+    "$wineserver" --wait || true
+done
+if ! prefix_is_whole; then
+    echo "The Wine prefix could not be made in $WINEPREFIX" >&2
+    exit 1
 fi
 
 # The two long robustness runs stay with the Linux tests; their recovery test runs here too.
