@@ -2,48 +2,35 @@
 // one walk over the preset folders, here 10,000 presets in 100 nested folders of the user folder.
 
 #include "NovuAudioProcessor.h"
+#include "ScratchDataRoot.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
 constexpr int numBanks = 10, numFoldersPerBank = 10, numPresetsPerFolder = 100;
 
-/** A data root of its own, with the presets written once and deleted when the benchmark ends. */
-struct PresetsOnDisk
+/** Writes the presets the menu lists into the user folder. */
+void writePresets (const juce::File& userFolder)
 {
-    PresetsOnDisk()
-    {
-        setenv ("NOVU_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1);
-    }
+    for (int bank = 0; bank < numBanks; ++bank)
+        for (int folder = 0; folder < numFoldersPerBank; ++folder)
+        {
+            const auto dir = userFolder.getChildFile ("Bank " + juce::String (bank)).getChildFile ("Folder " + juce::String (folder));
+            dir.createDirectory();
 
-    ~PresetsOnDisk() { root.deleteRecursively(); }
-
-    void write (const juce::File& userFolder) const
-    {
-        for (int bank = 0; bank < numBanks; ++bank)
-            for (int folder = 0; folder < numFoldersPerBank; ++folder)
-            {
-                const auto dir = userFolder.getChildFile ("Bank " + juce::String (bank)).getChildFile ("Folder " + juce::String (folder));
-                dir.createDirectory();
-
-                for (int preset = 0; preset < numPresetsPerFolder; ++preset)
-                    dir.getChildFile ("Preset " + juce::String (preset) + ".vlpreset").replaceWithText ("<Novu/>");
-            }
-    }
-
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("novu-bench-presets", {}, false);
-};
+            for (int preset = 0; preset < numPresetsPerFolder; ++preset)
+                dir.getChildFile ("Preset " + juce::String (preset) + ".vlpreset").replaceWithText ("<Novu/>");
+        }
+}
 
 void buildPresetsMenu (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     vl::pluginCore::SharedCoreLookAndFeel lookAndFeel;
-    PresetsOnDisk presetsOnDisk;
+    ScratchDataRoot dataRoot ("novu-bench-presets");
     NovuAudioProcessor processor;
-    presetsOnDisk.write (processor.presetsManager.folders.userFolder);
+    writePresets (processor.presetsManager.folders.userFolder);
 
     int listed = 0;
 

@@ -5,11 +5,13 @@
 // the framework's holder reads its audio set-up, through the framework's parser. Each must read in
 // well under a second.
 
+#include "ScratchDataRoot.h"
+
 #include <vl_plugin_core/vl_plugin_core.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -97,15 +99,6 @@ juce::MemoryBlock fileOfShape (Shape shape, size_t limit, const char* key, const
     return out.getMemoryBlock();
 }
 
-/** A data root of its own for the benchmark's files, deleted when it ends. */
-struct BenchFolder
-{
-    BenchFolder() { setenv ("NOVU_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1); }
-    ~BenchFolder() { root.deleteRecursively(); }
-
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("novu-bench-settings", {}, false);
-};
-
 /** Times `read` on the file, put back between runs (outside the timing) should it be set aside. */
 template <typename Read>
 void timeReading (benchmark::State& state, const juce::File& file, const juce::MemoryBlock& bytes, Read&& read)
@@ -129,7 +122,7 @@ void timeReading (benchmark::State& state, const juce::File& file, const juce::M
 
 void readSettingsStore (benchmark::State& state, Shape shape)
 {
-    BenchFolder folder;
+    ScratchDataRoot folder ("novu-bench-settings");
     const auto bytes = fileOfShape (shape, settingsLimit, "settings", "settings");
 
     timeReading (state, SettingsStore::getSettingsFile(), bytes, [] {
@@ -140,7 +133,7 @@ void readSettingsStore (benchmark::State& state, Shape shape)
 
 void readStandaloneSettings (benchmark::State& state, Shape shape)
 {
-    BenchFolder folder;
+    ScratchDataRoot folder ("novu-bench-settings");
     const auto file = folder.root.getChildFile ("standalone").getChildFile ("Novu.settings");
     const auto bytes = fileOfShape (shape, StandaloneAppSettings::largestFileSize, "audioSetup", "DEVICESETUP");
 

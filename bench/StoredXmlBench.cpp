@@ -6,10 +6,10 @@
 // take more than a second.
 
 #include "NovuAudioProcessor.h"
+#include "ScratchDataRoot.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -198,15 +198,6 @@ std::unique_ptr<NovuAudioProcessor> makeProcessor()
     return std::unique_ptr<NovuAudioProcessor> (dynamic_cast<NovuAudioProcessor*> (plugin.release()));
 }
 
-/** A data root of the benchmark's own, deleted when it ends. */
-struct ScratchDataRoot
-{
-    ScratchDataRoot() { setenv ("NOVU_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1); }
-    ~ScratchDataRoot() { root.deleteRecursively(); }
-
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("novu-bench-stored-xml", {}, false);
-};
-
 void reportSize (benchmark::State& state, size_t size)
 {
     state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) size);
@@ -216,7 +207,7 @@ void reportSize (benchmark::State& state, size_t size)
 void restoreHostState (benchmark::State& state, const Shape& shape)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    ScratchDataRoot dataRoot;
+    ScratchDataRoot dataRoot ("novu-bench-stored-xml");
     const auto processor = makeProcessor();
     const auto text = StateFrame::documentOf ((size_t) vl::pluginCore::PresetsManager::largestPresetFileSize, shape.content);
 
@@ -238,7 +229,7 @@ void restoreHostState (benchmark::State& state, const Shape& shape)
 void loadPresetFile (benchmark::State& state, const Shape& shape)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    ScratchDataRoot dataRoot;
+    ScratchDataRoot dataRoot ("novu-bench-stored-xml");
     const auto processor = makeProcessor();
     const auto text = StateFrame::documentOf ((size_t) vl::pluginCore::PresetsManager::largestPresetFileSize, shape.content);
     const auto preset = processor->presetsManager.folders.userFolder.getChildFile ("Large.vlpreset");

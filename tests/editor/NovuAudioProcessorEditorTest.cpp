@@ -17,8 +17,6 @@
 
 namespace
 {
-constexpr int liveBlocksSettleCeilingMs = 20000;
-
 bool productLookIsDefault()
 {
     return dynamic_cast<NovuLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr;
@@ -330,8 +328,7 @@ TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNoth
     novu::test::runMessageLoopUntil ([&] {
         live = (std::int64_t) count.getNumAllocations() - (std::int64_t) count.getNumDeallocations();
         return live < openings / 2;
-    },
-                                     liveBlocksSettleCeilingMs);
+    });
     // Fewer blocks live than half the editors opened: none of them left anything behind.
     EXPECT_LT (live, openings / 2) << count.getNumAllocations() << " allocations, " << count.getNumDeallocations() << " releases";
 

@@ -1,5 +1,7 @@
 #include "PropertiesFiles.h"
 
+#include "DamagedDocuments.h"
+
 namespace novu::test
 {
 juce::MemoryBlock bytesOf (const juce::File& file)
@@ -21,5 +23,18 @@ juce::String propertiesFileStoring (const juce::String& key, const juce::String&
     value->setAttribute ("name", key);
     value->setAttribute ("val", text);
     return properties.toString();
+}
+
+std::vector<NamedBytes> propertiesFilesDamagedByEachDocument (const juce::String& key, const juce::String& innerTag)
+{
+    std::vector<NamedBytes> files;
+
+    for (const auto& document : damagedDocuments())
+    {
+        files.push_back ({ "outer " + document.name, bytesOf (document.text.replace ("Novu", "PROPERTIES")) });
+        files.push_back ({ "inner " + document.name, bytesOf (propertiesFileStoring (key, document.text.replace ("Novu", innerTag))) });
+    }
+
+    return files;
 }
 } // namespace novu::test

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 namespace novu::test
 {
 /** The bytes of a file, empty when it cannot be read. */
@@ -13,4 +15,16 @@ juce::MemoryBlock bytesOf (const juce::String&);
 /** A properties file in the framework's XML format whose one value, `key`, is `text` in the
     "val" attribute. */
 juce::String propertiesFileStoring (const juce::String& key, const juce::String& text);
+
+/** A file's content under a name to report. */
+struct NamedBytes
+{
+    juce::String name;
+    juce::MemoryBlock bytes;
+};
+
+/** Each of damagedDocuments() as a properties file twice over: "outer <name>", the document as the
+    file itself (its root named PROPERTIES), and "inner <name>", a sound file whose value `key`
+    holds the document with its root named `innerTag`. */
+std::vector<NamedBytes> propertiesFilesDamagedByEachDocument (const juce::String& key, const juce::String& innerTag);
 } // namespace novu::test

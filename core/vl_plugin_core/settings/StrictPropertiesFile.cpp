@@ -21,6 +21,16 @@ constexpr int mostDamagedFilesKept = 100;
 // A damaged file keeps its name with this added, then "-2", "-3" and so on where that is taken.
 constexpr const char* damagedFileSuffix = ".damaged";
 
+/** True for text that no XML parser can read as a document, which may therefore be kept as a
+    plain value: empty, or starting with a visible ASCII character other than '<' (a document
+    starts with '<', perhaps after a byte-order mark and whitespace). Numbers, paths and base64
+    are such text. */
+bool isPlainText (const juce::String& text)
+{
+    const auto first = text[0];
+    return first == 0 || (first > ' ' && first < 0x7f && first != '<');
+}
+
 /** True when the element or any element below it has text among its children. */
 bool holdsText (const juce::XmlElement& root)
 {
@@ -80,7 +90,7 @@ std::optional<juce::String> readValue (const juce::XmlElement& value)
 
     auto text = value.getStringAttribute (valueAttribute);
 
-    if (StrictPropertiesFile::isPlainText (text))
+    if (isPlainText (text))
         return text;
 
     const auto element = parseStoredXml (text);
@@ -158,12 +168,6 @@ StrictPropertiesFile::StrictPropertiesFile (const Options& o)
 StrictPropertiesFile::~StrictPropertiesFile()
 {
     saveIfNeeded();
-}
-
-bool StrictPropertiesFile::isPlainText (const juce::String& text)
-{
-    const auto first = text[0];
-    return first == 0 || (first > ' ' && first < 0x7f && first != '<');
 }
 
 void StrictPropertiesFile::readFile()

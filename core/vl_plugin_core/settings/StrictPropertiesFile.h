@@ -8,14 +8,14 @@ namespace vl::pluginCore
 
     The framework's properties file reads its file with the framework's parser, which crashes or
     hangs on damaged input, and keeps each stored element as the text of its one-line writer, which
-    crashes on text beside elements. This one reads the file only with parseStoredXml and keeps
-    each value either as plain text that no XML parser reads as a document (isPlainText) or as an
-    element that reader read, holding no text and at most 64 KiB long, in the one-line form the
-    framework keeps (whether the file stores it as an element or as XML text), which the
-    framework's parser reads quickly when an owner asks for it (getXmlValue). A file holding
-    anything else is not one of ours: it is set aside under a name that replaces nothing (the file's name with ".damaged", then
-    ".damaged-2" and so on) and the properties start empty; should the rename fail, nothing is read
-    from the file and it is never written over.
+    crashes on text beside elements. This one reads the file only with parseStoredXml and keeps each
+    value either as plain text that no XML parser reads as a document or as an element that reader
+    read, holding no text and at most 64 KiB long, in the one-line form the framework keeps (whether
+    the file stores it as an element or as XML text), which the framework's parser reads quickly
+    when an owner asks for it (getXmlValue). A file holding anything else is not one of ours: it is
+    set aside under a name that replaces nothing (the file's name with ".damaged", then ".damaged-2"
+    and so on) and the properties start empty; should the rename fail, nothing is read from the file
+    and it is never written over.
 
     Saving writes the framework's format through a temporary file, so the framework's properties
     file reads what this writes, and a file it wrote keeps its bytes when read and saved again
@@ -46,8 +46,6 @@ public:
     /** Saves what changed, as juce::PropertiesFile does. */
     ~StrictPropertiesFile() override;
 
-    const juce::File& getFile() const noexcept { return options.file; }
-
     bool needsToBeSaved() const;
 
     /** Saves when a value changed since the last save; true when nothing needed saving or the
@@ -57,12 +55,6 @@ public:
     /** Writes the file now; false when it could not be written or must not be (a damaged file
         that stayed in place). */
     bool save();
-
-    /** True for text that no XML parser can read as a document, which may therefore be kept as a
-        plain value: empty, or starting with a visible ASCII character other than '<' (a
-        document starts with '<', perhaps after a byte-order mark and whitespace). Numbers,
-        paths and base64 are such text. */
-    static bool isPlainText (const juce::String&);
 
 protected:
     /** For an owner that finds the values read from a sound file unusable: sets the file aside

@@ -1,23 +1,12 @@
 // The bounded reader of stored files: never more than its limit, and never a file cut to it.
 
+#include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
 
+using novu::test::bytesOf;
 using vl::pluginCore::platform::readRegularFile;
-
-namespace platform_files_test
-{
-namespace
-{
-juce::MemoryBlock bytesOf (const juce::String& text)
-{
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-}
-} // namespace
-} // namespace platform_files_test
-
-using namespace platform_files_test;
 
 TEST (PlatformFiles, ReadsAFileOfExactlyTheLimitAndRefusesOneByteMoreWhole)
 {

@@ -1,6 +1,5 @@
 // The process-wide settings store: one file, read by the first share, written by the last.
 
-#include "support/DamagedDocuments.h"
 #include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SpecialFiles.h"
@@ -9,7 +8,6 @@
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <sys/stat.h>
 
 using vl::pluginCore::SettingsStore;
@@ -172,22 +170,8 @@ juce::String propertiesFileStoring (const juce::String& settingsText)
 
 TEST (SettingsStore, ADamagedFileIsSetAsideAndTheStoreStartsFromDefaults)
 {
-    struct Case
-    {
-        juce::String name;
-        juce::MemoryBlock bytes;
-    };
-
-    std::vector<Case> cases;
-
-    for (const auto& document : novu::test::damagedDocuments())
-    {
-        // The damage in the file itself, and in the settings text it stores.
-        const auto outer = document.text.replace ("Novu", "PROPERTIES");
-        cases.push_back ({ "outer " + document.name, juce::MemoryBlock (outer.toRawUTF8(), outer.getNumBytesAsUTF8()) });
-        const auto inner = propertiesFileStoring (document.text.replace ("Novu", "settings"));
-        cases.push_back ({ "inner " + document.name, juce::MemoryBlock (inner.toRawUTF8(), inner.getNumBytesAsUTF8()) });
-    }
+    // The damage in the file itself, and in the settings text it stores.
+    auto cases = novu::test::propertiesFilesDamagedByEachDocument ("settings", "settings");
 
     // The framework's properties file asserts on tags that match its own only when case is ignored.
     const juce::String otherShapes[][2] = {
@@ -201,7 +185,7 @@ TEST (SettingsStore, ADamagedFileIsSetAsideAndTheStoreStartsFromDefaults)
     };
 
     for (const auto& [name, text] : otherShapes)
-        cases.push_back ({ name, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()) });
+        cases.push_back ({ name, novu::test::bytesOf (text) });
 
     // The framework also reads a binary form, starting with "PROP" and a count of values.
     const unsigned char binaryProperties[] = { 'P', 'R', 'O', 'P', 0xff, 0xff, 0xff, 0x7f, 1, 0, 0, 0, 'a' };
@@ -318,7 +302,7 @@ TEST (SettingsStore, AStoredElementWithACDataSectionIsReadOrSetAsideWithoutHarm)
         novu::test::ScopedDataRoot dataRoot;
         const auto settingsFile = SettingsStore::getSettingsFile();
         const auto setAside = settingsFile.getSiblingFile ("Novu.settings.damaged");
-        const auto bytes = juce::MemoryBlock (c.text, std::strlen (c.text));
+        const auto bytes = novu::test::bytesOf (juce::String (c.text));
         ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
         ASSERT_TRUE (settingsFile.replaceWithData (bytes.getData(), bytes.getSize()));
 

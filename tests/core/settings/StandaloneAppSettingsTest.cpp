@@ -1,7 +1,6 @@
 // The Standalone application's settings: the framework's file, read strictly, with the values its
 // window and plug-in holder keep.
 
-#include "support/DamagedDocuments.h"
 #include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 
@@ -100,23 +99,10 @@ TEST_F (StandaloneSettingsTest, AFileTheFrameworksApplicationWroteIsRead)
 
 TEST_F (StandaloneSettingsTest, ADamagedFileIsSetAsideWithItsBytesAndNeverWrittenOver)
 {
-    struct Case
-    {
-        juce::String name;
-        juce::MemoryBlock bytes;
-    };
-
-    std::vector<Case> cases;
-
     // A document type with an entity that refers to itself, nesting 100,000 levels deep, a
     // processing instruction inside the root followed by text: the framework's application
-    // crashes or hangs on each at every start.
-    for (const auto& document : novu::test::damagedDocuments())
-    {
-        cases.push_back ({ "outer " + document.name, bytesOf (document.text.replace ("Novu", "PROPERTIES")) });
-        cases.push_back ({ "audio set-up of " + document.name,
-                           bytesOf (novu::test::propertiesFileStoring ("audioSetup", document.text.replace ("Novu", "DEVICESETUP"))) });
-    }
+    // crashes or hangs on each at every start, as the file and inside the audio set-up.
+    auto cases = novu::test::propertiesFilesDamagedByEachDocument ("audioSetup", "DEVICESETUP");
 
     // The framework's application writes over this one, keeping nothing.
     cases.push_back ({ "plain garbage", bytesOf (juce::String ("garbage, not settings")) });

@@ -1,7 +1,7 @@
 // Properties in the framework's XML properties format, read by our strict reader alone: what it
 // reads, what it sets aside, and that what it writes is the framework's format.
 
-#include "support/DamagedDocuments.h"
+#include "support/MessageLoop.h"
 #include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 #include "support/UnprivilegedFileAccess.h"
@@ -203,12 +203,9 @@ TEST_F (PropertiesFileTest, AFileThatIsNotSoundIsSetAsideWithItsBytesAndNeverWri
 
     std::vector<Case> cases;
 
-    for (const auto& document : novu::test::damagedDocuments())
-    {
-        // The damage in the file itself, and in an element's text that it stores.
-        cases.push_back ({ "outer " + document.name, bytesOf (document.text.replace ("Novu", "PROPERTIES")) });
-        cases.push_back ({ "inner " + document.name, bytesOf (propertiesFileStoring ("audioSetup", document.text)) });
-    }
+    // The damage in the file itself, and in an element's text that it stores.
+    for (auto& [name, bytes] : novu::test::propertiesFilesDamagedByEachDocument ("audioSetup", "Novu"))
+        cases.push_back ({ name, bytes });
 
     const std::pair<const char*, const char*> shapes[] = {
         { "plain garbage", "this is not a properties file" },
@@ -365,11 +362,8 @@ TEST_F (PropertiesFileTest, AChangeIsSavedOnceTheDelayHasPassed)
     properties.setValue ("a", "1");
     EXPECT_FALSE (file.exists()) << "saved before the delay";
 
-    // The ceiling is a safety net only: the save follows as soon as the timer fires.
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-
-    while (! file.existsAsFile() && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    // The save follows as soon as the timer fires; the wait's ceiling is a safety net only.
+    novu::test::runMessageLoopUntil ([this] { return file.existsAsFile(); });
 
     EXPECT_FALSE (properties.needsToBeSaved());
     EXPECT_EQ (StrictPropertiesFile (options()).getValue ("a"), "1");
