@@ -303,9 +303,6 @@ TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNoth
         auto editor = openEditor();
         closeEditor (editor);
     }
-    // What those editors release later, as their posted messages arrive, is not counted against the
-    // openings below: without this, it hides a leak of hundreds of blocks.
-    novu::test::runMessageLoop (100);
 
     novu::test::AllocationCounter::ScopedCount count;
     // The sanitizer runs open fewer (their leak checker sees every block left at exit anyway).
@@ -320,15 +317,9 @@ TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNoth
         ASSERT_FALSE (anyLibraryLookIsDefault()) << "cycle " << i;
     }
 
-    // Let the messages the editors posted arrive (and release what they hold). On a loaded
-    // machine the framework's deferred releases may still be on their way, so the count is given
-    // time to settle; an editor that left anything behind keeps it above the bound for good.
+    // Let the messages the editors posted arrive (and release what they hold).
     novu::test::runMessageLoop (100);
-    std::int64_t live = 0;
-    novu::test::runMessageLoopUntil ([&] {
-        live = (std::int64_t) count.getNumAllocations() - (std::int64_t) count.getNumDeallocations();
-        return live < openings / 2;
-    });
+    const auto live = (std::int64_t) count.getNumAllocations() - (std::int64_t) count.getNumDeallocations();
     // Fewer blocks live than half the editors opened: none of them left anything behind.
     EXPECT_LT (live, openings / 2) << count.getNumAllocations() << " allocations, " << count.getNumDeallocations() << " releases";
 
