@@ -2,18 +2,14 @@
 // settings file read by our strict reader rather than the framework's parser. Built into the
 // Standalone target alone, which defines JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP for it.
 
-#include <vl_plugin_core/vl_plugin_core.h>
-
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include "StandaloneStateKeeper.h"
 
 namespace
 {
-/** What the framework's standalone application does (one window holding the plug-in, its state
-    saved as the application quits), with settings that reach the framework's code only as our
-    reader read them: the framework's application reads the same file with its own parser, which
-    crashes or hangs on a damaged one. */
+/** What the framework's standalone application does (one window holding the plug-in), with settings
+    that reach the framework's code only as our reader read them: the framework's application reads
+    the same file with its own parser, which crashes or hangs on a damaged one. Unlike it, this one
+    keeps everything the user did however it is asked to quit, and writes changes as they happen. */
 class NovuStandaloneApp final : public juce::JUCEApplication
 {
 public:
@@ -32,12 +28,20 @@ public:
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             settings.get(),
             false);
+        stateKeeper = std::make_unique<StandaloneStateKeeper> (*mainWindow, *settings);
+
+        // Ctrl+C, a logout or a kill asks the application to quit as closing its window does.
+        quitRequests = std::make_unique<vl::pluginCore::platform::QuitRequestWatcher> ([this] { systemRequestedQuit(); });
         mainWindow->setVisible (true);
     }
 
     void shutdown() override
     {
-        // The window writes its position and the holder its audio set-up as they go.
+        // However the application was asked to quit, it keeps what closing its window keeps: the
+        // plug-in's state here, the window's position and the audio set-up as the window goes.
+        quitRequests = nullptr;
+        stateKeeper = nullptr;
+        mainWindow->pluginHolder->savePluginState();
         mainWindow = nullptr;
         settings->saveIfNeeded();
         settings = nullptr;
@@ -45,9 +49,6 @@ public:
 
     void systemRequestedQuit() override
     {
-        if (mainWindow != nullptr)
-            mainWindow->pluginHolder->savePluginState();
-
         if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
         {
             juce::Timer::callAfterDelay (100, [] {
@@ -64,6 +65,8 @@ public:
 private:
     std::unique_ptr<vl::pluginCore::StandaloneAppSettings> settings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<StandaloneStateKeeper> stateKeeper;
+    std::unique_ptr<vl::pluginCore::platform::QuitRequestWatcher> quitRequests;
 };
 } // namespace
 

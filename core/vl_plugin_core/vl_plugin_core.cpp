@@ -33,6 +33,7 @@
 
 #include "platform/ForegroundProcess.cpp"
 #include "platform/HttpGetRequest.cpp"
+#include "platform/QuitRequestWatcher.cpp"
 
 #include "updates/VersionInfo.cpp"
 #include "updates/UpdateChecker.cpp"

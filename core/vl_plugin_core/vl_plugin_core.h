@@ -74,6 +74,7 @@
 
 #include "platform/ForegroundProcess.h"
 #include "platform/HttpGetRequest.h"
+#include "platform/QuitRequestWatcher.h"
 
 #include "updates/VersionInfo.h"
 #include "updates/UpdateChecker.h"
