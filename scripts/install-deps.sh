@@ -3,8 +3,12 @@
 set -euo pipefail
 
 packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-          xvfb xauth xsettingsd imagemagick x11-apps fonts-jetbrains-mono ccache
-          clang libclang-rt-14-dev clang-format)
+          libxtst-dev xvfb xauth xsettingsd imagemagick x11-apps x11-utils fonts-jetbrains-mono ccache
+          clang libclang-rt-14-dev clang-format
+          # What a Linux musician's machine has (Ardour and the usual PulseAudio and JACK set-ups
+          # install them), so that every test run meets the audio devices and ALSA plug-ins our
+          # users have: the Standalone's tests start it among them.
+          libasound2-plugins jackd2)
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

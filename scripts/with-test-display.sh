@@ -22,4 +22,10 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 
+# A desktop's window manager makes the atoms of its window protocols as it starts; the framework
+# only looks them up, so on a bare display its windows would never hear a request to close them.
+for atom in WM_PROTOCOLS WM_DELETE_WINDOW; do
+    xprop -root -f _NOVU_TEST_DISPLAY 32a -set _NOVU_TEST_DISPLAY "$atom"
+done
+
 "$@"
