@@ -36,7 +36,7 @@ WakeUpPipe& getWakeUpPipe()
 // The writing end for the handlers, read once the pipe exists.
 std::atomic<int> wakeUpDescriptor { -1 };
 
-extern "C" void wakeUpTheMessageThread (int)
+void wakeUpTheMessageThread (int)
 {
     const auto savedErrno = errno;
 
