@@ -49,7 +49,12 @@ juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& d
 /** Renames `source` to `destination` in one step, replacing a file (or a link) already there:
     the destination names the old file or the new one at every moment, and nothing but the
     replaced file is ever removed. A folder at the destination is never replaced: the rename
-    fails. */
+    fails. So does a source that is missing or out of reach, and the destination stays as it was.
+
+    Nothing is copied: the destination becomes the source's own file. On Linux a program that has
+    the old file open goes on reading it. Windows replaces no file in use: there the rename may
+    fail while another program has the destination open, and fails when the destination is marked
+    read-only, leaving it as it was in both cases. */
 juce::Result replaceByRenaming (const juce::File& source, const juce::File& destination);
 
 /** The real path of an existing file or folder: links followed, "." and ".." resolved. Two paths

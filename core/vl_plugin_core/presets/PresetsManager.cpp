@@ -40,6 +40,16 @@ void PresetsManager::setDirty (bool isDirty)
                             [this] { dirtyChangePending = true; });
 }
 
+void PresetsManager::markEdited()
+{
+    // Counted before the flag is looked at: a save that clears the flag after this look still
+    // finds the count moved (every step here and in savePreset is sequentially consistent).
+    ++editCount;
+
+    if (! isDirty())
+        setDirty (true);
+}
+
 void PresetsManager::restoreCurrentPreset (const juce::File& preset)
 {
     if (preset == currentPreset)
@@ -123,6 +133,10 @@ bool PresetsManager::loadPreset (const juce::File& preset)
 
 bool PresetsManager::savePreset (const juce::File& preset, bool reload)
 {
+    // Host automation may change a parameter on another thread while the file is written, after
+    // the state was taken: such a change is counted after this reading.
+    const auto editsBeforeSaving = editCount.load();
+
     if (const auto written = writePresetFile (preset); written.failed())
     {
         tellSaveFailed (preset, written.getErrorMessage());
@@ -135,6 +149,11 @@ bool PresetsManager::savePreset (const juce::File& preset, bool reload)
     {
         restoreCurrentPreset (preset);
         setDirty (false);
+
+        // Looked at only once the flag is cleared, so that a change the file may lack is never
+        // left unmarked; one the file does hold may leave a needless mark.
+        if (editCount.load() != editsBeforeSaving)
+            setDirty (true);
     }
 
     tellOnTheMessageThread ([this, &preset] { tellListenersSaved (preset); },

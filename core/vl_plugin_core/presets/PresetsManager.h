@@ -9,11 +9,11 @@ class PluginProcessor;
     has changed since that preset was loaded or saved (the dirty flag), loading, saving and the
     save dialogue. A preset file holds the processor's state XML.
 
-    Everything runs on the message thread, except setDirty, which also comes from the processor's
-    parameter listener on whichever thread changed a parameter (the audio thread, under host
-    automation), and the host state's restore, which loads presets and sets the current preset on
-    the host's thread. The listeners are only ever called on the message thread: a change made on
-    another thread reaches them through an asynchronous update.
+    Everything runs on the message thread, except markEdited and setDirty, which also come from
+    the processor's parameter listener on whichever thread changed a parameter (the audio thread,
+    under host automation), and the host state's restore, which loads presets and sets the current
+    preset on the host's thread. The listeners are only ever called on the message thread: a change
+    made on another thread reaches them through an asynchronous update.
 */
 class PresetsManager : private juce::AsyncUpdater
 {
@@ -70,6 +70,10 @@ public:
     /** Tells the listeners when the flag changes: at once on the message thread, otherwise
         through an asynchronous update that reports the flag as it then stands. Never blocks. */
     void setDirty (bool isDirty);
+    /** Sets the dirty flag for a change of the state, on whichever thread made it. Each call is
+        counted, so that a save writing meanwhile, which may have taken the state before the
+        change, leaves the flag set. Never blocks. */
+    void markEdited();
 
     /** Applies a preset file and returns true. A file that is missing, not a regular file (a
         FIFO, a device), not a well-formed XML document of this plug-in, or larger than
@@ -88,7 +92,10 @@ public:
         preset may be (largestPresetFileSize), or cannot be written (a name too long for the file
         system, a missing or read-only folder, a full disk) nothing changes: no file is written,
         replaced or removed, the current preset and the dirty flag stay, and the user is told
-        which file could not be written and why (see setAlertLauncher). */
+        which file could not be written and why (see setAlertLauncher).
+
+        A change marked (markEdited) on another thread while a save without reload runs leaves
+        the flag set whenever the file may lack it. */
     bool savePreset (const juce::File& preset, bool reload);
 
     /** Saves over the current preset (without reloading it). When there is none, nothing happens;
@@ -157,6 +164,10 @@ private:
 
     // What happened on another thread, for the next asynchronous update to pass on.
     std::atomic<bool> dirtyChangePending { false }, currentPresetChangePending { false };
+
+    // Changes marked so far; a save compares the count before the state is taken with the count
+    // once the flag is cleared.
+    std::atomic<juce::uint32> editCount { 0 };
     juce::CriticalSection pendingFilesLock;
     juce::Array<juce::File> pendingLoads, pendingSaves;
 

@@ -4,6 +4,8 @@ namespace vl::pluginCore
 namespace
 {
 constexpr const char* parameterStateType = "PARAMS";
+constexpr const char* parameterIdProperty = "id";
+constexpr const char* parameterValueProperty = "value";
 constexpr const char* editorWidthAttribute = "pluginEditorWidth";
 constexpr const char* editorHeightAttribute = "pluginEditorHeight";
 constexpr const char* lockedParamsAttribute = "lockedParams";
@@ -46,8 +48,8 @@ juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce
     tree.copyPropertiesAndChildrenFrom (treeFromStoredXml (paramsXml), nullptr);
 
     for (auto child : tree)
-        if (child.hasProperty ("value") && ! isFiniteNumber (child["value"]))
-            child.removeProperty ("value", nullptr);
+        if (child.hasProperty (parameterValueProperty) && ! isFiniteNumber (child[parameterValueProperty]))
+            child.removeProperty (parameterValueProperty, nullptr);
 
     return tree;
 }
@@ -154,8 +156,7 @@ void PluginProcessor::addParameterListeners()
 
 void PluginProcessor::parameterChanged (const juce::String&, float)
 {
-    if (! presetsManager.isDirty())
-        presetsManager.setDirty (true);
+    presetsManager.markEdited();
 }
 
 juce::String PluginProcessor::getVersionString() const
@@ -208,7 +209,17 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::createStateXml()
     if (editorHeight > 0)
         xml->setAttribute (editorHeightAttribute, editorHeight);
 
-    if (auto paramsXml = parameters.copyState().createXml())
+    auto state = parameters.copyState();
+
+    // The copy flushes a parameter's value into the tree only once the parameter's listeners have
+    // run: a change made on another thread (host automation) may already have marked the preset
+    // edited and still be missing from it. The values written are the parameters' own, read after
+    // the copy.
+    for (auto child : state)
+        if (auto* value = parameters.getRawParameterValue (child[parameterIdProperty].toString()))
+            child.setProperty (parameterValueProperty, value->load(), nullptr);
+
+    if (auto paramsXml = state.createXml())
         xml->addChildElement (paramsXml.release());
 
     return xml;

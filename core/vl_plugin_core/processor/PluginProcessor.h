@@ -61,14 +61,15 @@ public:
     virtual int getBetaNumber() const { return 0; }
     /** Constructs the product's editor (ownership to the caller); null when the product has none. */
     virtual PluginEditor* createPluginEditor() = 0;
-    /** The state document: root element, remembered editor size and the "PARAMS" child. */
+    /** The state document: root element, remembered editor size and the "PARAMS" child, which
+        holds every parameter's value as it is when asked. */
     virtual std::unique_ptr<juce::XmlElement> createStateXml();
     /** Applies a state document of this plug-in; the locked parameters keep their values. */
     virtual void restoreStateFromXml (const juce::XmlElement&);
     virtual std::unique_ptr<juce::XmlElement> createPresetInfoXml();
 
     //==============================================================================
-    /** Marks the current preset dirty on any parameter change. */
+    /** Marks the current preset edited on any parameter change (see PresetsManager::markEdited). */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     juce::String getVersionString() const;

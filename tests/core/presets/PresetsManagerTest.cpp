@@ -3,6 +3,7 @@
 #include "support/CoreTestProcessor.h"
 #include "support/DamagedDocuments.h"
 #include "support/FolderSnapshot.h"
+#include "support/MessageLoop.h"
 #include "support/ParameterStateProcessor.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SpecialFiles.h"
@@ -13,6 +14,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +79,31 @@ struct PresetsFixture : ::testing::Test
         EXPECT_FALSE (consumeReset()) << trace;
     }
 
+    /** Each parameter whose value in the preset file is not its live value, as "id: file / live";
+        "no parameters" when the file holds none. */
+    juce::StringArray valuesTheFileLacks (const juce::File& preset) const
+    {
+        const auto xml = juce::parseXML (preset);
+        const auto* params = xml != nullptr ? xml->getChildByName ("PARAMS") : nullptr;
+
+        if (params == nullptr)
+            return { "no parameters" };
+
+        juce::StringArray differences;
+
+        for (auto* parameter : processor->getParameters())
+        {
+            const auto& id = dynamic_cast<juce::AudioProcessorParameterWithID&> (*parameter).paramID;
+            const auto* stored = params->getChildByAttribute ("id", id);
+            const auto live = processor->getPlain (id);
+
+            if (stored == nullptr || ! stored->hasAttribute ("value") || (float) stored->getDoubleAttribute ("value") != live)
+                differences.add (id + ": " + (stored != nullptr ? stored->getStringAttribute ("value", "none") : "none") + " / " + juce::String (live));
+        }
+
+        return differences;
+    }
+
     struct Alert
     {
         juce::String title, message;
@@ -134,6 +162,58 @@ struct ScopedFileSizeLimit
 
     rlimit previous {};
     void (*previousHandler) (int) = nullptr;
+};
+
+/** Lets a thread wait until something is created in a folder (a save's temporary file). */
+class FolderCreations
+{
+public:
+    explicit FolderCreations (const juce::File& folder)
+        : descriptor (::inotify_init1 (IN_CLOEXEC))
+    {
+        watching = descriptor >= 0 && ::inotify_add_watch (descriptor, folder.getFullPathName().toRawUTF8(), IN_CREATE) >= 0;
+    }
+
+    ~FolderCreations()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor);
+    }
+
+    bool isWatching() const noexcept { return watching; }
+
+    /** Waits for the next creation that has not been waited for; false when none came before
+        the ceiling, a safety net. */
+    bool waitForNext()
+    {
+        while (pending == 0)
+        {
+            pollfd readable { descriptor, POLLIN, 0 };
+
+            if (::poll (&readable, 1, novu::test::messageWaitCeilingMs) <= 0)
+                return false;
+
+            alignas (inotify_event) char events[4096];
+            const auto size = ::read (descriptor, events, sizeof (events));
+
+            for (ssize_t offset = 0; offset < size;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (events + offset);
+                offset += (ssize_t) (sizeof (inotify_event) + event->len);
+                ++pending;
+            }
+        }
+
+        --pending;
+        return true;
+    }
+
+private:
+    int descriptor;
+    bool watching = false;
+    int pending = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (FolderCreations)
 };
 } // namespace
 
@@ -780,4 +860,86 @@ TEST_F (PresetsFixture, AStateTooLargeToLoadBackIsNotSaved)
     // The preset as it was still loads.
     EXPECT_TRUE (presets.loadPreset (large));
     EXPECT_FLOAT_EQ (processor->getPlain ("size"), 64.0f);
+}
+
+TEST_F (PresetsFixture, AChangeMadeOnAnotherThreadWhileSavingStaysMarkedUnlessTheFileHoldsIt)
+{
+    // Host automation moves "size" on its own thread as soon as the save has made its temporary
+    // file: after the state was taken, before the file replaces the preset and the flag is cleared.
+    recordAlerts();
+    const auto preset = presets.folders.userFolder.getChildFile ("Automated.vlpreset");
+    ASSERT_TRUE (presets.savePreset (preset, false));
+    FolderCreations creations (presets.folders.userFolder);
+    ASSERT_TRUE (creations.isWatching());
+
+    constexpr int rounds = 400;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        // Every other round edits the preset before saving it.
+        if (round % 2 == 0)
+            processor->setPlain ("size", 60.0f + 0.0625f * (float) round);
+
+        const auto moved = 10.0f + 0.0625f * (float) round;
+        std::thread automation ([&creations, this, moved] {
+            if (creations.waitForNext())
+                processor->setPlain ("size", moved);
+        });
+
+        presets.saveCurrentPreset();
+        automation.join();
+        ASSERT_TRUE (alerts.empty()) << alerts.front().message;
+
+        if (const auto lacking = valuesTheFileLacks (preset); ! lacking.isEmpty())
+        {
+            EXPECT_TRUE (presets.isDirty()) << "round " << round << ", the file lacks " << lacking.joinIntoString (", ");
+        }
+    }
+
+    novu::test::runMessageLoop();
+}
+
+TEST_F (PresetsFixture, AChangeStillTellingItsListenersWhenSavedIsInTheFileOrStaysMarked)
+{
+    // The parameter state calls its listeners from the last added to the first, and learns that a
+    // value needs flushing into its tree only after them. Added before the processor, this
+    // listener holds the change after the processor has marked it, until the save is done.
+    struct HeldChange : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override
+        {
+            reached.signal();
+            released.wait (novu::test::messageWaitCeilingMs);
+        }
+
+        juce::WaitableEvent reached, released;
+    };
+
+    HeldChange held;
+    auto& parameters = processor->parameters;
+    parameters.removeParameterListener ("size", processor.get());
+    parameters.addParameterListener ("size", &held);
+    parameters.addParameterListener ("size", processor.get());
+
+    const auto preset = presets.folders.userFolder.getChildFile ("Held.vlpreset");
+    ASSERT_TRUE (presets.savePreset (preset, false));
+    ASSERT_FALSE (presets.isDirty());
+
+    std::thread automation ([this] { processor->setPlain ("size", 33.0f); });
+    const auto reached = held.reached.wait (novu::test::messageWaitCeilingMs);
+    const auto markedFirst = presets.isDirty();
+
+    if (reached)
+        presets.saveCurrentPreset();
+
+    held.released.signal();
+    automation.join();
+    parameters.removeParameterListener ("size", &held);
+
+    ASSERT_TRUE (reached);
+    ASSERT_TRUE (markedFirst) << "the processor's listener did not run first";
+    EXPECT_FLOAT_EQ (processor->getPlain ("size"), 33.0f);
+    EXPECT_TRUE (presets.isDirty() || valuesTheFileLacks (preset).isEmpty()) << "the file lacks " << valuesTheFileLacks (preset).joinIntoString (", ");
+
+    novu::test::runMessageLoop();
 }

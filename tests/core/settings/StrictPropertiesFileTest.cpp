@@ -219,6 +219,7 @@ TEST_F (PropertiesFileTest, AFileThatIsNotSoundIsSetAsideWithItsBytesAndNeverWri
         { "text in a value", "<PROPERTIES><VALUE name=\"a\">text</VALUE></PROPERTIES>" },
         // The framework's one-line writer fails on an element that follows text.
         { "text beside elements in a stored element", "<PROPERTIES><VALUE name=\"a\"><b>text<c><d/></c></b></VALUE></PROPERTIES>" },
+        { "text beside elements two levels below a stored element", "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"><MIDIINPUT>text<a><b/></a></MIDIINPUT></DEVICESETUP></VALUE></PROPERTIES>" },
         { "a CDATA section with text beside elements", "<PROPERTIES><VALUE name=\"x\"><a><![CDATA[x]]><b><c/></b></a></VALUE></PROPERTIES>" },
         { "value text after whitespace", "<PROPERTIES><VALUE name=\"a\" val=\" 1\"/></PROPERTIES>" },
         { "value text that is markup but no element", "<PROPERTIES><VALUE name=\"a\" val=\"&lt;!-- note --&gt;\"/></PROPERTIES>" },
@@ -241,6 +242,8 @@ TEST_F (PropertiesFileTest, AFileThatIsNotSoundIsSetAsideWithItsBytesAndNeverWri
     const auto longElement = "<b c=\"" + juce::String::repeatedString ("&amp;", 20000) + "\"/>";
     cases.push_back ({ "a stored element longer than ours", bytesOf ("<PROPERTIES><VALUE name=\"a\">" + longElement + "</VALUE></PROPERTIES>") });
     cases.push_back ({ "value text of an element longer than ours", bytesOf (propertiesFileStoring ("a", longElement)) });
+    cases.push_back ({ "value text of an element with text beside elements two levels below it",
+                       bytesOf (propertiesFileStoring ("audioSetup", "<DEVICESETUP deviceType=\"ALSA\"><MIDIINPUT>text<a><b/></a></MIDIINPUT></DEVICESETUP>")) });
 
     const auto sound = propertiesFileStoring ("a", "1");
     cases.push_back ({ "a sound file larger than the limit", bytesOf (sound), sound.getNumBytesAsUTF8() - 1 });

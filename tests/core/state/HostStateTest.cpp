@@ -386,6 +386,8 @@ TEST (HostState, BadBlobsChangeNothing)
         return out.getMemoryBlock();
     };
 
+    auto blobOfText = [&withHeader] (const juce::String& text) { return withHeader (0x21324356, (juce::int32) text.getNumBytesAsUTF8(), text); };
+
     const juce::String validText ("<Novu><PARAMS><PARAM id=\"size\" value=\"1\"/></PARAMS></Novu>");
     juce::MemoryBlock randomBytes (4096);
     juce::Random random (7);
@@ -403,6 +405,8 @@ TEST (HostState, BadBlobsChangeNothing)
         { "unterminated root", withHeader (0x21324356, 100, validText.dropLastCharacters (7)) },
         { "unterminated attribute", withHeader (0x21324356, 100, "<Novu pluginEditorWidth=\"3") },
         { "text that is not XML", withHeader (0x21324356, 20, "this is not xml at all") },
+        { "an end tag of the enclosing element", blobOfText ("<Novu><PARAMS><PARAM id=\"size\" value=\"1\"></PARAMS></PARAM></Novu>") },
+        { "end tags of the elements swapped", blobOfText ("<Novu pluginEditorWidth=\"1\"><PARAMS></Novu></PARAMS>") },
         { "random bytes", randomBytes },
         { "random bytes after the header", [&] {
              auto block = withHeader (0x21324356, (juce::int32) randomBytes.getSize(), {});

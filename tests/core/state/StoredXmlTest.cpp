@@ -167,6 +167,8 @@ TEST (StoredXml, DocumentsWithAnythingUnclearAreRefusedWhole)
         { "a name XML does not allow", "<Novu 9v=\"1\"/>" },
         { "a space after the opening bracket", "< Novu/>" },
         { "an end tag of another element", "<Novu><p></q></Novu>" },
+        { "an end tag of the enclosing element", "<Novu><p></Novu></p>" },
+        { "end tags of the elements swapped", "<Novu a=\"1\"><PARAM id=\"x\"></Novu></PARAM>" },
         { "a second document element", "<Novu/><Novu/>" },
         { "text after the document element", "<Novu/>text" },
         { "an attribute without a value", "<Novu v/>" },
