@@ -3,6 +3,7 @@
 // when the system offers none, and the alerts that dialogue opens in turn.
 
 #include "NovuLookAndFeel.h"
+#include "support/AlertFields.h"
 #include "support/ImageArtefacts.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedDataRoot.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace
 {
@@ -195,6 +197,7 @@ struct EditorSize
 
 // The editor's smallest size (its minimum height at the ratio 2.3), its first size, and its largest.
 constexpr EditorSize editorSizes[] = { { 460, 200 }, { 1050, 457 }, { 10000, 4348 } };
+constexpr EditorSize smallestAndLargestEditorSizes[] = { editorSizes[0], editorSizes[std::size (editorSizes) - 1] };
 
 juce::String sizeName (const EditorSize& size)
 {
@@ -266,6 +269,24 @@ struct FrameworkDialogs : ::testing::Test
         return dynamic_cast<juce::AlertWindow*> (currentDialog());
     }
 
+    /** The save dialogue once its browser lists the preset folder, which it reads on a thread of
+        its own. */
+    juce::FileChooserDialogBox* openListedSaveDialogue()
+    {
+        auto* dialog = openSaveDialogue();
+        if (dialog == nullptr)
+            return nullptr;
+
+        novu::test::runMessageLoopUntil ([dialog] {
+            for (auto* list : findAll<juce::ListBox> (*dialog))
+                if (list->getModel() != nullptr && list->getModel()->getNumRows() > 0)
+                    return true;
+            return false;
+        });
+        novu::test::runMessageLoop();
+        return dialog;
+    }
+
     /** The dialogue asks before it replaces a file. */
     static juce::AlertWindow* openOverwriteAlert (juce::FileChooserDialogBox& dialog)
     {
@@ -287,17 +308,9 @@ struct FrameworkDialogs : ::testing::Test
         check (*alert, "preset-not-saved");
         closeDialogsAbove (nullptr);
 
-        auto* dialog = openSaveDialogue();
+        auto* dialog = openListedSaveDialogue();
         ASSERT_NE (dialog, nullptr);
         ASSERT_NE (findButton (*dialog, TRANS ("New Folder")), nullptr);
-        // The browser lists the folder on a thread of its own: let the file show first.
-        novu::test::runMessageLoopUntil ([dialog] {
-            for (auto* list : findAll<juce::ListBox> (*dialog))
-                if (list->getModel() != nullptr && list->getModel()->getNumRows() > 0)
-                    return true;
-            return false;
-        });
-        novu::test::runMessageLoop();
         check (*dialog, "save");
 
         auto* overwriteAlert = openOverwriteAlert (*dialog);
@@ -367,6 +380,26 @@ TEST_F (FrameworkDialogs, Screenshots)
             const auto image = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
             novu::test::saveImageArtefact (image, "dialog-" + name + "-" + sizeName (size));
         }));
+    }
+}
+
+TEST_F (FrameworkDialogs, NewFolderFieldStandsOutFromTheAlert)
+{
+    for (const auto& size : smallestAndLargestEditorSizes)
+    {
+        SCOPED_TRACE ("editor " + sizeName (size));
+        setEditorSize (size);
+
+        auto* dialog = openListedSaveDialogue();
+        ASSERT_NE (dialog, nullptr);
+        auto* alert = openAlertFrom (*dialog, TRANS ("New Folder"));
+        ASSERT_NE (alert, nullptr);
+        novu::test::runMessageLoop(); // what the alert shows once it has settled
+
+        EXPECT_EQ (novu::test::findAlertFields (*alert).size(), 1u);
+        novu::test::expectFieldsStandOut (*alert, "alert-field-new-folder-" + sizeName (size));
+
+        closeDialogsAbove (nullptr);
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vl_plugin_core/vl_plugin_core.h>
 
+#include "support/AlertFields.h"
 #include "support/ImageArtefacts.h"
 
 namespace
@@ -275,5 +276,39 @@ TEST (LookAndFeelTest, CaretIsOnePixelWide)
     caret->setCaretPosition ({ 10, 5, 7, 12 });
     EXPECT_EQ (caret->getBounds(), juce::Rectangle<int> (10, 5, 1, 12));
     EXPECT_FALSE (caret->isVisible()); // its owner has no keyboard focus
+}
+
+/** An alert that asks for text the way the framework's own dialogs do, with a field of each kind
+    (plain; labelled, with hidden characters) and a block of read-only text between them. */
+struct AlertAskingForText
+{
+    AlertAskingForText()
+    {
+        alert.addTextEditor ("name", {}, {});
+        alert.addTextBlock ("The folder goes next to the presets you already have.");
+        alert.addTextEditor ("secret", {}, "Password:", true);
+        alert.addButton ("Create", 1, juce::KeyPress (juce::KeyPress::returnKey));
+        alert.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    }
+
+    juce::AlertWindow alert { "New Folder", "Please enter the name for the folder", juce::MessageBoxIconType::NoIcon };
+};
+
+TEST (LookAndFeelTest, AlertFieldsStandOutFromTheAlert)
+{
+    const vl::pluginCore::SharedCoreLookAndFeel coreLookAndFeel; // the framework's alerts take the default look
+
+    // The product editor's smallest and largest sizes, which the editor tells the look.
+    for (const auto& [width, height] : { std::pair { 460, 200 }, std::pair { 10000, 4348 } })
+    {
+        const auto sizeName = juce::String (width) + "x" + juce::String (height);
+        SCOPED_TRACE ("editor " + sizeName);
+        coreLookAndFeel->get().editorWidth = width;
+        coreLookAndFeel->get().editorHeight = height;
+
+        AlertAskingForText asking;
+        EXPECT_EQ (novu::test::findAlertFields (asking.alert).size(), 2u);
+        novu::test::expectFieldsStandOut (asking.alert, "alert-fields-core-look-" + sizeName);
+    }
 }
 } // namespace
