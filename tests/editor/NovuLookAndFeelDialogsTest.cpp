@@ -5,7 +5,10 @@
 #include "NovuLookAndFeel.h"
 #include "support/AlertFields.h"
 #include "support/ImageArtefacts.h"
+#include "support/KeyboardFocus.h"
 #include "support/MessageLoop.h"
+#include "support/PeerKeyboard.h"
+#include "support/PeerMouse.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +401,47 @@ TEST_F (FrameworkDialogs, NewFolderFieldStandsOutFromTheAlert)
 
         EXPECT_EQ (novu::test::findAlertFields (*alert).size(), 1u);
         novu::test::expectFieldsStandOut (*alert, "alert-field-new-folder-" + sizeName (size));
+
+        closeDialogsAbove (nullptr);
+    }
+}
+
+TEST_F (FrameworkDialogs, NewFolderFieldHasTheFocusAndReturnCreatesTheTypedFolder)
+{
+    for (const auto& size : smallestAndLargestEditorSizes)
+    {
+        SCOPED_TRACE ("editor " + sizeName (size));
+        setEditorSize (size);
+
+        auto* dialog = openListedSaveDialogue();
+        ASSERT_NE (dialog, nullptr);
+        auto* newFolderButton = findButton (*dialog, TRANS ("New Folder"));
+        ASSERT_NE (newFolderButton, nullptr);
+        novu::test::PeerMouse (*dialog).clickCentre (*newFolderButton);
+        ASSERT_TRUE (novu::test::runMessageLoopUntil ([dialog] { return currentDialog() != dialog; }));
+        auto* alert = dynamic_cast<juce::AlertWindow*> (currentDialog());
+        ASSERT_NE (alert, nullptr);
+
+        const auto fields = novu::test::findAlertFields (*alert);
+        ASSERT_EQ (fields.size(), 1u);
+        auto* field = fields.front();
+
+        // Nothing but the display's focus for the alert's window is asked for.
+        ASSERT_TRUE (novu::test::waitForKeyboardFocusOn (*field)) << novu::test::describeKeyboardFocus();
+
+        // The keys go where the focus is now: nothing can move it before they are handled.
+        const auto name = "Sketches " + sizeName (size);
+        novu::test::PeerKeyboard keyboard (*alert);
+        keyboard.type (name);
+        EXPECT_EQ (field->getText(), name);
+        novu::test::saveImageArtefact (alert->createComponentSnapshot (alert->getLocalBounds(), true, 1.0f),
+                                       "alert-field-new-folder-typed-" + sizeName (size));
+        keyboard.press (juce::KeyPress (juce::KeyPress::returnKey));
+
+        const juce::Component::SafePointer<juce::Component> closing (alert);
+        ASSERT_TRUE (novu::test::runMessageLoopUntil ([&closing] { return closing == nullptr; })) << "Return closes the alert";
+        novu::test::runMessageLoop();
+        EXPECT_TRUE (presetFolder.getChildFile (name).isDirectory()) << "no folder " << name;
 
         closeDialogsAbove (nullptr);
     }

@@ -10,7 +10,7 @@ namespace vl::pluginCore
     It never installs itself: a DefaultLookAndFeelHolder does that for the first share. As the
     framework's default it also draws the framework's own dialogs and alerts, whose buttons ask
     for a width that fits their text before they have any width. An alert's text fields stand out
-    from the alert.
+    from the alert, and the first of them has the keyboard focus when the alert opens.
 */
 class LookAndFeel : public juce::LookAndFeel_V4
 {
@@ -70,6 +70,8 @@ public:
     juce::Font emphasisedFont;
 
 private:
+    AlertFieldFocus alertFieldFocus { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)
 };
 

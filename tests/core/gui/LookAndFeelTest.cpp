@@ -3,6 +3,9 @@
 
 #include "support/AlertFields.h"
 #include "support/ImageArtefacts.h"
+#include "support/KeyboardFocus.h"
+#include "support/MessageLoop.h"
+#include "support/PeerKeyboard.h"
 
 namespace
 {
@@ -310,5 +313,28 @@ TEST (LookAndFeelTest, AlertFieldsStandOutFromTheAlert)
         EXPECT_EQ (novu::test::findAlertFields (asking.alert).size(), 2u);
         novu::test::expectFieldsStandOut (asking.alert, "alert-fields-core-look-" + sizeName);
     }
+}
+
+TEST (LookAndFeelTest, AlertOpensWithTheFocusInItsFirstFieldThenLeavesItToTheUser)
+{
+    const vl::pluginCore::SharedCoreLookAndFeel coreLookAndFeel;
+    AlertAskingForText asking;
+    asking.alert.enterModalState (true, nullptr, false);
+
+    auto* firstField = asking.alert.getTextEditor ("name");
+    ASSERT_NE (firstField, nullptr);
+    ASSERT_TRUE (novu::test::waitForKeyboardFocusOn (*firstField)) << novu::test::describeKeyboardFocus();
+
+    // From then on the focus stays where the user sends it: back from the field to what comes
+    // before it in the alert's focus order (a button).
+    auto* before = asking.alert.createKeyboardFocusTraverser()->getPreviousComponent (firstField);
+    ASSERT_NE (before, nullptr);
+    novu::test::PeerKeyboard (asking.alert).press (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_TRUE (novu::test::waitForKeyboardFocusOn (*before)) << novu::test::describeKeyboardFocus();
+    novu::test::runMessageLoop(); // the focus listeners hear of the move
+    EXPECT_TRUE (novu::test::waitForKeyboardFocusOn (*before)) << novu::test::describeKeyboardFocus();
+
+    asking.alert.exitModalState (0);
+    novu::test::runMessageLoop();
 }
 } // namespace
