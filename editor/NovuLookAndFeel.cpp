@@ -345,7 +345,11 @@ juce::CaretComponent* NovuLookAndFeel::createCaretComponent (juce::Component* ke
 {
     auto* caret = new MyCaretComponent (keyFocusOwner, novuCaretWidth);
 
-    if (keyFocusOwner != nullptr)
+    // A colour between the selection's two would vanish into an alert's field, which is set off
+    // from the alert rather than drawn in our palette: there the caret is as bright as the text.
+    if (keyFocusOwner != nullptr && vl::pluginCore::getAlertOfField (*keyFocusOwner) != nullptr)
+        caret->setColour (juce::CaretComponent::caretColourId, keyFocusOwner->findColour (juce::TextEditor::textColourId));
+    else if (keyFocusOwner != nullptr)
         caret->setColour (juce::CaretComponent::caretColourId,
                           juce::Colour::contrasting (keyFocusOwner->findColour (juce::TextEditor::highlightColourId),
                                                      keyFocusOwner->findColour (juce::TextEditor::highlightedTextColourId)));

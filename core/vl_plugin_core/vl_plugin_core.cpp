@@ -29,6 +29,7 @@
 #include "controls/DisplayTextComponent.cpp"
 
 #include "gui/EmbeddedFonts.cpp"
+#include "gui/AlertFieldFocus.cpp"
 #include "gui/LookAndFeel.cpp"
 
 #include "platform/ForegroundProcess.cpp"

@@ -69,6 +69,7 @@
 
 #include "gui/EmbeddedFontFiles.h"
 #include "gui/EmbeddedFonts.h"
+#include "gui/AlertFieldFocus.h"
 #include "gui/LookAndFeel.h"
 #include "gui/DefaultLookAndFeelHolder.h"
 

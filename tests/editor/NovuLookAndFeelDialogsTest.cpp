@@ -3,14 +3,19 @@
 // when the system offers none, and the alerts that dialogue opens in turn.
 
 #include "NovuLookAndFeel.h"
+#include "support/AlertFields.h"
 #include "support/ImageArtefacts.h"
+#include "support/KeyboardFocus.h"
 #include "support/MessageLoop.h"
+#include "support/PeerKeyboard.h"
+#include "support/PeerMouse.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace
 {
@@ -195,6 +200,7 @@ struct EditorSize
 
 // The editor's smallest size (its minimum height at the ratio 2.3), its first size, and its largest.
 constexpr EditorSize editorSizes[] = { { 460, 200 }, { 1050, 457 }, { 10000, 4348 } };
+constexpr EditorSize smallestAndLargestEditorSizes[] = { editorSizes[0], editorSizes[std::size (editorSizes) - 1] };
 
 juce::String sizeName (const EditorSize& size)
 {
@@ -266,6 +272,24 @@ struct FrameworkDialogs : ::testing::Test
         return dynamic_cast<juce::AlertWindow*> (currentDialog());
     }
 
+    /** The save dialogue once its browser lists the preset folder, which it reads on a thread of
+        its own. */
+    juce::FileChooserDialogBox* openListedSaveDialogue()
+    {
+        auto* dialog = openSaveDialogue();
+        if (dialog == nullptr)
+            return nullptr;
+
+        novu::test::runMessageLoopUntil ([dialog] {
+            for (auto* list : findAll<juce::ListBox> (*dialog))
+                if (list->getModel() != nullptr && list->getModel()->getNumRows() > 0)
+                    return true;
+            return false;
+        });
+        novu::test::runMessageLoop();
+        return dialog;
+    }
+
     /** The dialogue asks before it replaces a file. */
     static juce::AlertWindow* openOverwriteAlert (juce::FileChooserDialogBox& dialog)
     {
@@ -287,17 +311,9 @@ struct FrameworkDialogs : ::testing::Test
         check (*alert, "preset-not-saved");
         closeDialogsAbove (nullptr);
 
-        auto* dialog = openSaveDialogue();
+        auto* dialog = openListedSaveDialogue();
         ASSERT_NE (dialog, nullptr);
         ASSERT_NE (findButton (*dialog, TRANS ("New Folder")), nullptr);
-        // The browser lists the folder on a thread of its own: let the file show first.
-        novu::test::runMessageLoopUntil ([dialog] {
-            for (auto* list : findAll<juce::ListBox> (*dialog))
-                if (list->getModel() != nullptr && list->getModel()->getNumRows() > 0)
-                    return true;
-            return false;
-        });
-        novu::test::runMessageLoop();
         check (*dialog, "save");
 
         auto* overwriteAlert = openOverwriteAlert (*dialog);
@@ -367,6 +383,67 @@ TEST_F (FrameworkDialogs, Screenshots)
             const auto image = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
             novu::test::saveImageArtefact (image, "dialog-" + name + "-" + sizeName (size));
         }));
+    }
+}
+
+TEST_F (FrameworkDialogs, NewFolderFieldStandsOutFromTheAlert)
+{
+    for (const auto& size : smallestAndLargestEditorSizes)
+    {
+        SCOPED_TRACE ("editor " + sizeName (size));
+        setEditorSize (size);
+
+        auto* dialog = openListedSaveDialogue();
+        ASSERT_NE (dialog, nullptr);
+        auto* alert = openAlertFrom (*dialog, TRANS ("New Folder"));
+        ASSERT_NE (alert, nullptr);
+        novu::test::runMessageLoop(); // what the alert shows once it has settled
+
+        EXPECT_EQ (novu::test::findAlertFields (*alert).size(), 1u);
+        novu::test::expectFieldsStandOut (*alert, "alert-field-new-folder-" + sizeName (size));
+
+        closeDialogsAbove (nullptr);
+    }
+}
+
+TEST_F (FrameworkDialogs, NewFolderFieldHasTheFocusAndReturnCreatesTheTypedFolder)
+{
+    for (const auto& size : smallestAndLargestEditorSizes)
+    {
+        SCOPED_TRACE ("editor " + sizeName (size));
+        setEditorSize (size);
+
+        auto* dialog = openListedSaveDialogue();
+        ASSERT_NE (dialog, nullptr);
+        auto* newFolderButton = findButton (*dialog, TRANS ("New Folder"));
+        ASSERT_NE (newFolderButton, nullptr);
+        novu::test::PeerMouse (*dialog).clickCentre (*newFolderButton);
+        ASSERT_TRUE (novu::test::runMessageLoopUntil ([dialog] { return currentDialog() != dialog; }));
+        auto* alert = dynamic_cast<juce::AlertWindow*> (currentDialog());
+        ASSERT_NE (alert, nullptr);
+
+        const auto fields = novu::test::findAlertFields (*alert);
+        ASSERT_EQ (fields.size(), 1u);
+        auto* field = fields.front();
+
+        // Nothing but the display's focus for the alert's window is asked for.
+        ASSERT_TRUE (novu::test::waitForKeyboardFocusOn (*field)) << novu::test::describeKeyboardFocus();
+
+        // The keys go where the focus is now: nothing can move it before they are handled.
+        const auto name = "Sketches " + sizeName (size);
+        novu::test::PeerKeyboard keyboard (*alert);
+        keyboard.type (name);
+        EXPECT_EQ (field->getText(), name);
+        novu::test::saveImageArtefact (alert->createComponentSnapshot (alert->getLocalBounds(), true, 1.0f),
+                                       "alert-field-new-folder-typed-" + sizeName (size));
+        keyboard.press (juce::KeyPress (juce::KeyPress::returnKey));
+
+        const juce::Component::SafePointer<juce::Component> closing (alert);
+        ASSERT_TRUE (novu::test::runMessageLoopUntil ([&closing] { return closing == nullptr; })) << "Return closes the alert";
+        novu::test::runMessageLoop();
+        EXPECT_TRUE (presetFolder.getChildFile (name).isDirectory()) << "no folder " << name;
+
+        closeDialogsAbove (nullptr);
     }
 }
 } // namespace

@@ -13,4 +13,10 @@ int countOpaquePixels (const juce::Image& image, juce::Rectangle<int> area, int 
 
 /** True when two colours differ by at most the tolerance in every channel. */
 bool coloursNear (juce::Colour a, juce::Colour b, int tolerance = 2);
+
+/** The colour most pixels of the area have. */
+juce::Colour commonestColour (const juce::Image& image, juce::Rectangle<int> area);
+
+/** Number of pixels of the area whose colour is not near the given one (see coloursNear). */
+int countPixelsUnlike (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance);
 } // namespace novu::test

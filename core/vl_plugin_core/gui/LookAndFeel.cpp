@@ -31,6 +31,8 @@ constexpr float warningIconCornerSize = 5.0f;
 constexpr float alertIconCharacterProportion = 0.9f;
 constexpr juce::uint32 warningIconArgb = 0x66ff2a00;
 constexpr juce::uint32 infoIconArgb = 0x6600b0b9;
+constexpr float alertFieldContrast = 0.1f;
+constexpr int focusedAlertFieldOutlineThickness = 2;
 } // namespace
 
 //==============================================================================
@@ -225,6 +227,36 @@ void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, con
 }
 
 //==============================================================================
+void LookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    // The framework fills an alert's field in the look's field colour, which its colour schemes
+    // give the alert's background too, and marks the field only by a line under it in the combo
+    // boxes' outline colour, which a look whose combo boxes have no outline leaves out. Our alerts
+    // set the field off from the alert itself, whatever the look's other colours.
+    if (auto* alert = getAlertOfField (editor))
+    {
+        g.setColour (alert->findColour (juce::AlertWindow::backgroundColourId).contrasting (alertFieldContrast));
+        g.fillRect (0, 0, width, height);
+        return;
+    }
+
+    juce::LookAndFeel_V4::fillTextEditorBackground (g, width, height, editor);
+}
+
+void LookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    // Framed like the alert itself, a little heavier while it has the keyboard focus.
+    if (auto* alert = getAlertOfField (editor))
+    {
+        g.setColour (alert->findColour (juce::AlertWindow::outlineColourId));
+        g.drawRect (0, 0, width, height, editor.hasKeyboardFocus (true) ? focusedAlertFieldOutlineThickness : 1);
+        return;
+    }
+
+    juce::LookAndFeel_V4::drawTextEditorOutline (g, width, height, editor);
+}
+
+//==============================================================================
 juce::CaretComponent* LookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
 {
     return new MyCaretComponent (keyFocusOwner, coreCaretWidth);
@@ -261,6 +293,12 @@ bool isVerticalSliderStyle (juce::Slider::SliderStyle style)
         || style == juce::Slider::LinearBarVertical
         || style == juce::Slider::TwoValueVertical
         || style == juce::Slider::ThreeValueVertical;
+}
+
+juce::AlertWindow* getAlertOfField (const juce::Component& component)
+{
+    auto* editor = dynamic_cast<const juce::TextEditor*> (&component);
+    return editor != nullptr && ! editor->isReadOnly() ? dynamic_cast<juce::AlertWindow*> (editor->getParentComponent()) : nullptr;
 }
 
 } // namespace vl::pluginCore

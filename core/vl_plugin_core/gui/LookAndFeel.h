@@ -9,7 +9,8 @@ namespace vl::pluginCore
 
     It never installs itself: a DefaultLookAndFeelHolder does that for the first share. As the
     framework's default it also draws the framework's own dialogs and alerts, whose buttons ask
-    for a width that fits their text before they have any width.
+    for a width that fits their text before they have any width. An alert's text fields stand out
+    from the alert, and the first of them has the keyboard focus when the alert opens.
 */
 class LookAndFeel : public juce::LookAndFeel_V4
 {
@@ -26,6 +27,8 @@ public:
     juce::Font getLabelFont (juce::Label&) override;
     juce::BorderSize<int> getLabelBorderSize (juce::Label&) override;
     void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea, juce::TextLayout&) override;
+    void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
 
     //==============================================================================
     /** The font getTextButtonFont gives the button at the given width instead of its own. */
@@ -67,6 +70,8 @@ public:
     juce::Font emphasisedFont;
 
 private:
+    AlertFieldFocus alertFieldFocus { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)
 };
 
@@ -76,5 +81,10 @@ int getFontHeightToFit (const juce::Font& font, int maximumWidth, int height, co
 
 /** True for the slider styles that run up and down. */
 bool isVerticalSliderStyle (juce::Slider::SliderStyle style);
+
+/** The alert the component is a field of: one of the alert's text editors the user types into (the
+    framework also writes longer text into an alert with read-only editors). Null for any other
+    component. */
+juce::AlertWindow* getAlertOfField (const juce::Component& component);
 
 } // namespace vl::pluginCore

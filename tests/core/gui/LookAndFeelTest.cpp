@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <vl_plugin_core/vl_plugin_core.h>
 
+#include "support/AlertFields.h"
 #include "support/ImageArtefacts.h"
+#include "support/KeyboardFocus.h"
+#include "support/MessageLoop.h"
+#include "support/PeerKeyboard.h"
 
 namespace
 {
@@ -275,5 +279,62 @@ TEST (LookAndFeelTest, CaretIsOnePixelWide)
     caret->setCaretPosition ({ 10, 5, 7, 12 });
     EXPECT_EQ (caret->getBounds(), juce::Rectangle<int> (10, 5, 1, 12));
     EXPECT_FALSE (caret->isVisible()); // its owner has no keyboard focus
+}
+
+/** An alert that asks for text the way the framework's own dialogs do, with a field of each kind
+    (plain; labelled, with hidden characters) and a block of read-only text between them. */
+struct AlertAskingForText
+{
+    AlertAskingForText()
+    {
+        alert.addTextEditor ("name", {}, {});
+        alert.addTextBlock ("The folder goes next to the presets you already have.");
+        alert.addTextEditor ("secret", {}, "Password:", true);
+        alert.addButton ("Create", 1, juce::KeyPress (juce::KeyPress::returnKey));
+        alert.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    }
+
+    juce::AlertWindow alert { "New Folder", "Please enter the name for the folder", juce::MessageBoxIconType::NoIcon };
+};
+
+TEST (LookAndFeelTest, AlertFieldsStandOutFromTheAlert)
+{
+    const vl::pluginCore::SharedCoreLookAndFeel coreLookAndFeel; // the framework's alerts take the default look
+
+    // The product editor's smallest and largest sizes, which the editor tells the look.
+    for (const auto& [width, height] : { std::pair { 460, 200 }, std::pair { 10000, 4348 } })
+    {
+        const auto sizeName = juce::String (width) + "x" + juce::String (height);
+        SCOPED_TRACE ("editor " + sizeName);
+        coreLookAndFeel->get().editorWidth = width;
+        coreLookAndFeel->get().editorHeight = height;
+
+        AlertAskingForText asking;
+        EXPECT_EQ (novu::test::findAlertFields (asking.alert).size(), 2u);
+        novu::test::expectFieldsStandOut (asking.alert, "alert-fields-core-look-" + sizeName);
+    }
+}
+
+TEST (LookAndFeelTest, AlertOpensWithTheFocusInItsFirstFieldThenLeavesItToTheUser)
+{
+    const vl::pluginCore::SharedCoreLookAndFeel coreLookAndFeel;
+    AlertAskingForText asking;
+    asking.alert.enterModalState (true, nullptr, false);
+
+    auto* firstField = asking.alert.getTextEditor ("name");
+    ASSERT_NE (firstField, nullptr);
+    ASSERT_TRUE (novu::test::waitForKeyboardFocusOn (*firstField)) << novu::test::describeKeyboardFocus();
+
+    // From then on the focus stays where the user sends it: back from the field to what comes
+    // before it in the alert's focus order (a button).
+    auto* before = asking.alert.createKeyboardFocusTraverser()->getPreviousComponent (firstField);
+    ASSERT_NE (before, nullptr);
+    novu::test::PeerKeyboard (asking.alert).press (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_TRUE (novu::test::waitForKeyboardFocusOn (*before)) << novu::test::describeKeyboardFocus();
+    novu::test::runMessageLoop(); // the focus listeners hear of the move
+    EXPECT_TRUE (novu::test::waitForKeyboardFocusOn (*before)) << novu::test::describeKeyboardFocus();
+
+    asking.alert.exitModalState (0);
+    novu::test::runMessageLoop();
 }
 } // namespace
