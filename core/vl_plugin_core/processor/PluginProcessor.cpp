@@ -10,6 +10,11 @@ constexpr const char* lockedParamsAttribute = "lockedParams";
 constexpr const char* lastPresetTag = "lastPreset";
 constexpr const char* dirtyAttribute = "dirty";
 
+// The parameter state's names for a parameter's element and its attributes.
+constexpr const char* parameterTag = "PARAM";
+constexpr const char* parameterIdAttribute = "id";
+constexpr const char* parameterValueAttribute = "value";
+
 int readEditorDimension (const juce::XmlElement& xml, const char* attribute)
 {
     const auto value = xml.getIntAttribute (attribute, -1);
@@ -38,6 +43,20 @@ bool isFiniteNumber (const juce::var& value)
     return std::isfinite (text.getDoubleValue());
 }
 
+/** The ids of a list separated by ';', each once where it first stands, leaving out blank ones.
+    A host state may repeat an id a million times: they are sorted out in time linear in the list. */
+juce::StringArray distinctIds (const juce::String& list)
+{
+    juce::StringArray ids;
+    std::unordered_set<juce::String> seen;
+
+    for (const auto& id : juce::StringArray::fromTokens (list, ";", {}))
+        if (id.containsNonWhitespaceChars() && seen.insert (id).second)
+            ids.add (id);
+
+    return ids;
+}
+
 /** The parameter tree of a state document, typed like the live one, with every stored value
         that is not a finite number dropped (the parameter then takes its default). */
 juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce::Identifier& type)
@@ -46,8 +65,8 @@ juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce
     tree.copyPropertiesAndChildrenFrom (treeFromStoredXml (paramsXml), nullptr);
 
     for (auto child : tree)
-        if (child.hasProperty ("value") && ! isFiniteNumber (child["value"]))
-            child.removeProperty ("value", nullptr);
+        if (child.hasProperty (parameterValueAttribute) && ! isFiniteNumber (child[parameterValueAttribute]))
+            child.removeProperty (parameterValueAttribute, nullptr);
 
     return tree;
 }
@@ -254,20 +273,65 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::createPresetInfoXml()
     return xml;
 }
 
-void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
+void PluginProcessor::addCurrentPresetTo (juce::XmlElement& xml) const
 {
-    auto xml = createStateXml();
-    xml->setAttribute (lockedParamsAttribute, lockedParameterIds.joinIntoString (";"));
-
     if (const auto current = presetsManager.getCurrentPreset(); current.getFullPathName().isNotEmpty())
     {
         auto* lastPreset = new juce::XmlElement (lastPresetTag);
         PresetReference (presetsManager, current).addToXml (*lastPreset);
         lastPreset->setAttribute (dirtyAttribute, presetsManager.isDirty() ? "1" : "0");
-        xml->addChildElement (lastPreset);
+        xml.addChildElement (lastPreset);
+    }
+}
+
+std::unique_ptr<juce::XmlElement> PluginProcessor::createCompactStateXml()
+{
+    auto xml = std::make_unique<juce::XmlElement> (getNameWithoutSeparators());
+
+    if (editorWidth > 0)
+        xml->setAttribute (editorWidthAttribute, editorWidth);
+
+    if (editorHeight > 0)
+        xml->setAttribute (editorHeightAttribute, editorHeight);
+
+    // Each parameter's value as the parameter state holds it, in the element the state keeps it in.
+    const auto state = parameters.copyState();
+    auto* paramsXml = xml->createNewChildElement (state.getType().toString());
+
+    for (auto* parameter : getParameters())
+    {
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+        {
+            auto* paramXml = paramsXml->createNewChildElement (parameterTag);
+            paramXml->setAttribute (parameterIdAttribute, withId->paramID);
+            paramXml->setAttribute (parameterValueAttribute, state.getChildWithProperty (parameterIdAttribute, withId->paramID)[parameterValueAttribute].toString());
+        }
     }
 
+    juce::StringArray locked;
+    std::unordered_set<juce::String> seen;
+
+    for (const auto& id : lockedParameterIds)
+        if (parameters.getParameter (id) != nullptr && seen.insert (id).second)
+            locked.add (id);
+
+    xml->setAttribute (lockedParamsAttribute, locked.joinIntoString (";"));
+    addCurrentPresetTo (*xml);
+    return xml;
+}
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    auto xml = createStateXml();
+    xml->setAttribute (lockedParamsAttribute, lockedParameterIds.joinIntoString (";"));
+    addCurrentPresetTo (*xml);
     copyXmlToBinary (*xml, destination);
+
+    // A state must restore. What the parameter state keeps of a restored one (elements of another
+    // version inside it), or a long list of locks whose characters the writer escapes, can carry
+    // it past what a state may hold; the compact form keeps every value this version restores.
+    if (readHostStateXml (destination.getData(), (int) destination.getSize()) == nullptr)
+        copyXmlToBinary (*createCompactStateXml(), destination);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -302,9 +366,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (lastPreset != nullptr && lastPreset->hasAttribute (dirtyAttribute))
         presetsManager.setDirty (lastPreset->getBoolAttribute (dirtyAttribute));
 
-    lockedParameterIds.clear();
-    lockedParameterIds.addTokens (xml->getStringAttribute (lockedParamsAttribute), ";", {});
-    lockedParameterIds.removeEmptyStrings();
+    lockedParameterIds = distinctIds (xml->getStringAttribute (lockedParamsAttribute));
 }
 
 } // namespace vl::pluginCore
