@@ -214,12 +214,14 @@ std::vector<WrittenValue> valuesToWrite (const juce::StringPairArray& properties
 juce::MemoryBlock fileOf (std::vector<WrittenValue>& values, bool elementsAsText)
 {
     juce::XmlElement document (fileTag);
+    size_t textSize = 0;
 
     // Prepending from the last value keeps building the document linear in its size.
     for (auto written = values.rbegin(); written != values.rend(); ++written)
     {
         auto value = std::make_unique<juce::XmlElement> (valueTag);
         value->setAttribute (nameAttribute, written->key);
+        textSize += written->key.getNumBytesAsUTF8() + written->text.getNumBytesAsUTF8();
 
         if (written->element != nullptr && ! elementsAsText)
             value->addChildElement (written->element.release());
@@ -229,9 +231,17 @@ juce::MemoryBlock fileOf (std::vector<WrittenValue>& values, bool elementsAsText
         document.prependChildElement (value.release());
     }
 
-    juce::MemoryOutputStream out;
-    document.writeTo (out, juce::XmlElement::TextFormat());
-    return out.getMemoryBlock();
+    juce::MemoryBlock bytes;
+
+    {
+        // The writer writes a character at a time: room for about all of it at once, rather than
+        // a block that grows in steps of a mebibyte, each copying all before it.
+        juce::MemoryOutputStream out (bytes, false);
+        out.preallocate (textSize + textSize / 8 + 64 * (values.size() + 1));
+        document.writeTo (out, juce::XmlElement::TextFormat());
+    }
+
+    return bytes;
 }
 
 /** Replaces the file with the bytes through a temporary file beside it, as the framework's writer
@@ -335,6 +345,11 @@ bool StrictPropertiesFile::needsToBeSaved() const
 bool StrictPropertiesFile::saveIfNeeded()
 {
     const juce::ScopedLock scopedLock (getLock());
+
+    // Values refused once are refused again until they change.
+    if (saveRefused)
+        return false;
+
     return ! needsWriting || save();
 }
 
@@ -371,6 +386,7 @@ bool StrictPropertiesFile::save()
     }
 
     // The file as it was still reads back with every value it held.
+    saveRefused = true;
     DBG ("Settings that would not read back were not saved: " << options.file.getFullPathName());
     return false;
 }
@@ -379,6 +395,7 @@ void StrictPropertiesFile::propertyChanged()
 {
     const juce::ScopedLock scopedLock (getLock());
     needsWriting = true;
+    saveRefused = false;
 
     if (options.millisecondsBeforeSaving > 0)
         startTimer (options.millisecondsBeforeSaving);

@@ -87,6 +87,7 @@ private:
     const Options options;
     bool mayWrite = true;
     bool needsWriting = false;
+    bool saveRefused = false; ///< the values as they stand would not read back from the file
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrictPropertiesFile)
 };

@@ -379,16 +379,13 @@ TEST_F (PropertiesFileTest, ASaveThatWouldNotReadBackLeavesTheFileAsItWasAndSays
     {
         const char* name;
         juce::MemoryBlock bytes;
-        std::function<void (StrictPropertiesFile&)> change;
+        const char* key;
+        juce::String value;
     };
 
-    const auto sound = propertiesFileStoring ("a", "1");
-
     const Case cases[] = {
-        { "a value that carries the file past its size", bytesOf (sound),
-          [] (StrictPropertiesFile& properties) { properties.setValue ("b", juce::String::repeatedString ("B", (int) largestFileSize)); } },
-        { "a value beyond those a file holds", novu::test::propertiesFileHolding (novu::test::PropertiesCount::values, 1024),
-          [] (StrictPropertiesFile& properties) { properties.setValue ("one more", "1"); } },
+        { "a value that carries the file past its size", bytesOf (propertiesFileStoring ("a", "1")), "b", juce::String::repeatedString ("B", (int) largestFileSize) },
+        { "a value beyond those a file holds", novu::test::propertiesFileHolding (novu::test::PropertiesCount::values, 1024), "one more", "1" },
     };
 
     for (const auto& c : cases)
@@ -401,13 +398,28 @@ TEST_F (PropertiesFileTest, ASaveThatWouldNotReadBackLeavesTheFileAsItWasAndSays
             StrictPropertiesFile properties (options());
             read = properties.getAllProperties();
             ASSERT_GT (read.size(), 0);
-            c.change (properties);
+            properties.setValue (c.key, c.value);
             EXPECT_FALSE (properties.save());
             EXPECT_TRUE (properties.needsToBeSaved());
+            EXPECT_FALSE (properties.saveIfNeeded());
         }
 
         EXPECT_EQ (bytesOf (file), c.bytes);
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "another file was written";
+        EXPECT_TRUE (StrictPropertiesFile (options()).getAllProperties() == read);
+        EXPECT_FALSE (setAside.exists());
+
+        // Once the value has gone again, the next save writes.
+        {
+            StrictPropertiesFile properties (options());
+            properties.setValue (c.key, c.value);
+            EXPECT_FALSE (properties.save());
+            properties.removeValue (c.key);
+            EXPECT_TRUE (properties.needsToBeSaved());
+            EXPECT_TRUE (properties.saveIfNeeded());
+            EXPECT_FALSE (properties.needsToBeSaved());
+        }
+
         EXPECT_TRUE (StrictPropertiesFile (options()).getAllProperties() == read);
         EXPECT_FALSE (setAside.exists());
     }
