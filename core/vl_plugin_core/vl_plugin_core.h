@@ -31,6 +31,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
 #include "platform/PlatformFolders.h"

@@ -1,7 +1,8 @@
 // Fuzzes the Standalone application's settings: every input is the content of its settings file,
-// read as its window and plug-in holder read it, then saved and read again. A damaged file must be
-// set aside with its bytes, and whatever was read must come back alike from the saved file; either
-// failing aborts, which keeps the input.
+// read as its window and plug-in holder read it, given what they write as the application quits,
+// then saved and read again. A damaged file must be set aside with its bytes, and whatever was
+// read must come back alike from the saved file (or from the file as it was, should the save have
+// refused to write it); either failing aborts, which keeps the input.
 
 #include "FuzzingSession.h"
 #include "support/StoredDataPaths.h"

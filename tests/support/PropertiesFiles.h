@@ -16,6 +16,20 @@ juce::MemoryBlock bytesOf (const juce::String&);
     "val" attribute. */
 juce::String propertiesFileStoring (const juce::String& key, const juce::String& text);
 
+/** What a properties file holds only so much of, counted over the whole file. */
+enum class PropertiesCount
+{
+    values,        ///< values, each plain text
+    elements,      ///< elements, in one stored element
+    attributes,    ///< attributes, in stored elements of as many as an element may hold
+    distinctNames, ///< tags and attribute names, in one stored element
+    bytes,         ///< bytes, in one value of plain text
+};
+
+/** A properties file in the framework's XML format holding exactly `count` of what it counts, in
+    values of the key `key` (followed by a number where there are several). */
+juce::MemoryBlock propertiesFileHolding (PropertiesCount, int count, const juce::String& key = "v");
+
 /** A file's content under a name to report. */
 struct NamedBytes
 {

@@ -33,7 +33,7 @@ bool belongsTo (::Display* display, Window window, pid_t process)
 
     if (XGetWindowProperty (display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success
         && data != nullptr && format == 32 && count == 1)
-        belongs = (pid_t) *reinterpret_cast<unsigned long*> (data) == process;
+        belongs = (pid_t) * reinterpret_cast<unsigned long*> (data) == process;
 
     if (data != nullptr)
         XFree (data);

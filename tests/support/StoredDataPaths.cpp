@@ -1,48 +1,226 @@
 #include "StoredDataPaths.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace novu::test
 {
-void StoredDataPaths::restoreHostState (juce::AudioProcessor& processor, const void* data, size_t numBytes)
+namespace
 {
-    processor.setStateInformation (data, (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max()));
+// The expansion's directive and the marks of its part, as StoredDataPaths::expand describes them.
+constexpr std::string_view repeatDirective = "#repeat ";
+constexpr std::string_view partStart = "#{";
+constexpr std::string_view partEnd = "#}";
+constexpr std::string_view copyNumber = "#i";
+
+// A million ids in a host state's locks, with room to spare; and the largest file any reader
+// takes (the Standalone's settings, 8 MiB), with room for inputs past it.
+constexpr size_t mostCopies = 1 << 22;
+constexpr size_t largestExpansion = 9 << 20;
+
+/** The part with every "#i" replaced by the copy's number, appended to `out`. */
+void appendCopy (std::string& out, std::string_view part, size_t number)
+{
+    const auto numberText = std::to_string (number);
+
+    for (auto mark = part.find (copyNumber); mark != std::string_view::npos; mark = part.find (copyNumber))
+    {
+        out.append (part.substr (0, mark));
+        out.append (numberText);
+        part.remove_prefix (mark + copyNumber.size());
+    }
+
+    out.append (part);
+}
+
+/** The number of copies the directive's line asks for, or 0 when it is not a number of them. */
+size_t copiesAskedFor (std::string_view line)
+{
+    if (line.empty() || line.size() > 7)
+        return 0;
+
+    size_t copies = 0;
+
+    for (const auto digit : line)
+    {
+        if (digit < '0' || digit > '9')
+            return 0;
+
+        copies = copies * 10 + (size_t) (digit - '0');
+    }
+
+    return copies <= mostCopies ? copies : 0;
+}
+
+juce::MemoryBlock bytesOfFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes; // loadFileAsData appends: a fresh block for every file
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+/** The framework's comparison hands memcmp the null data of an empty block. */
+bool sameBytes (const void* data, size_t numBytes, const juce::MemoryBlock& other)
+{
+    return other.getSize() == numBytes && (numBytes == 0 || std::memcmp (other.getData(), data, numBytes) == 0);
+}
+
+bool sameBytes (const juce::MemoryBlock& bytes, const juce::MemoryBlock& other)
+{
+    return sameBytes (bytes.getData(), bytes.getSize(), other);
+}
+
+/** The state of the plug-in as it starts, in the base64 that the Standalone's holder stores; the
+    first call makes a processor for it. */
+juce::String pluginStateInBase64()
+{
+    static const std::string text = [] {
+        std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        return state.toBase64Encoding().toStdString();
+    }();
+
+    return text;
+}
+
+/** An audio set-up as the framework's device manager stores it. */
+juce::XmlElement audioSetup()
+{
+    juce::XmlElement setup ("DEVICESETUP");
+    setup.setAttribute ("deviceType", "ALSA");
+    setup.setAttribute ("audioOutputDeviceName", "Built-in Audio Analog Stereo");
+    setup.setAttribute ("audioInputDeviceName", "Built-in Audio Analog Stereo");
+    setup.setAttribute ("audioDeviceRate", 48000.0);
+    setup.setAttribute ("audioDeviceBufSize", 512);
+    setup.setAttribute ("audioDeviceInChans", "11");
+    setup.setAttribute ("audioDeviceOutChans", "11");
+    setup.createNewChildElement ("MIDIINPUT")->setAttribute ("identifier", "hw:1,0,0");
+    return setup;
+}
+} // namespace
+
+juce::MemoryBlock StoredDataPaths::expand (const void* data, size_t numBytes)
+{
+    const juce::MemoryBlock asItIs (data, numBytes);
+    std::string_view input (static_cast<const char*> (data), numBytes);
+
+    if (numBytes == 0 || input.substr (0, repeatDirective.size()) != repeatDirective)
+        return asItIs;
+
+    input.remove_prefix (repeatDirective.size());
+    const auto lineEnd = input.find ('\n');
+    const auto copies = lineEnd != std::string_view::npos ? copiesAskedFor (input.substr (0, lineEnd)) : 0;
+
+    if (copies == 0)
+        return asItIs;
+
+    input.remove_prefix (lineEnd + 1);
+    const auto start = input.find (partStart);
+    const auto end = start != std::string_view::npos ? input.find (partEnd, start + partStart.size()) : std::string_view::npos;
+
+    if (end == std::string_view::npos)
+        return asItIs;
+
+    const auto part = input.substr (start + partStart.size(), end - start - partStart.size());
+    std::string expanded (input.substr (0, start));
+
+    for (size_t number = 0; number < copies; ++number)
+    {
+        appendCopy (expanded, part, number);
+
+        if (expanded.size() > largestExpansion)
+            return asItIs;
+    }
+
+    expanded.append (input.substr (end + partEnd.size()));
+
+    if (expanded.size() > largestExpansion)
+        return asItIs;
+
+    return { expanded.data(), expanded.size() };
+}
+
+bool StoredDataPaths::restoreHostState (juce::AudioProcessor& processor, const void* data, size_t numBytes)
+{
+    const auto input = expand (data, numBytes);
+    processor.setStateInformation (input.getData(), (int) juce::jmin (input.getSize(), (size_t) std::numeric_limits<int>::max()));
+
+    juce::MemoryBlock written;
+    processor.getStateInformation (written);
+    return vl::pluginCore::readHostStateXml (written.getData(), (int) written.getSize()) != nullptr;
 }
 
 bool StoredDataPaths::loadPresetFile (vl::pluginCore::PresetsManager& manager, const void* data, size_t numBytes)
 {
+    const auto input = expand (data, numBytes);
     const auto preset = manager.folders.userFolder.getChildFile ("Stored input" + manager.folders.presetExtension);
-    writeFile (preset, data, numBytes);
+    writeFile (preset, input.getData(), input.getSize());
     const auto loaded = manager.loadPreset (preset);
     preset.deleteFile();
     return loaded;
 }
 
-juce::ValueTree StoredDataPaths::readSettingsFile (const void* data, size_t numBytes)
+StoredDataPaths::SettingsReading StoredDataPaths::readSettingsFile (const void* data, size_t numBytes)
 {
-    const auto settingsFile = vl::pluginCore::SettingsStore::getSettingsFile();
-    writeFile (settingsFile, data, numBytes);
+    using vl::pluginCore::SettingsStore;
 
-    juce::ValueTree tree;
+    const auto input = expand (data, numBytes);
+    const auto settingsFile = SettingsStore::getSettingsFile();
+    writeFile (settingsFile, input.getData(), input.getSize());
+
+    // Every value but the settings, which the store keeps as its tree.
+    const auto othersOf = [] (SettingsStore& store) {
+        auto values = store.getAllProperties();
+        values.remove (juce::StringRef (SettingsStore::settingsId.toString()));
+        return values;
+    };
+
+    SettingsReading reading;
+    juce::StringPairArray othersRead;
+    juce::ValueTree changedTree;
+    juce::MemoryBlock bytesBeforeTheSave;
 
     {
-        vl::pluginCore::SettingsStore store;
-        tree = store.settingsTree.createCopy();
+        SettingsStore store;
+        reading.tree = store.settingsTree.createCopy();
+        reading.values = store.getAllProperties();
+        reading.setAside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged").existsAsFile();
+        othersRead = othersOf (store);
+
+        // As the update check notes when it last looked; the store saves that as it goes.
+        const auto lastCheck = store.settingsTree[SettingsStore::lastVersionCheckId].toString();
+        store.settingsTree.setProperty (SettingsStore::lastVersionCheckId, lastCheck == "1" ? "2" : "1", nullptr);
+        changedTree = store.settingsTree.createCopy();
+        bytesBeforeTheSave = bytesOfFile (settingsFile);
+    }
+
+    const auto leftAsItWas = settingsFile.existsAsFile() && sameBytes (bytesOfFile (settingsFile), bytesBeforeTheSave);
+
+    {
+        SettingsStore store;
+        const auto& expectedTree = leftAsItWas ? reading.tree : changedTree;
+        reading.savedAlike = othersOf (store) == othersRead && store.settingsTree.isEquivalentTo (expectedTree);
     }
 
     for (const auto& file : settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
         file.deleteFile();
 
-    return tree;
+    return reading;
 }
 
 StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (const void* data, size_t numBytes)
 {
+    const auto input = expand (data, numBytes);
     const auto folder = vl::pluginCore::platform::getUserApplicationDataFolder().getChildFile ("Standalone");
     const auto settingsFile = folder.getChildFile (vl::pluginCore::StandaloneAppSettings::getDefaultFile().getFileName());
-    writeFile (settingsFile, data, numBytes);
+    writeFile (settingsFile, input.getData(), input.getSize());
 
     StandaloneReading reading;
+    juce::StringPairArray expected (false);
+    juce::MemoryBlock bytesBeforeTheSave;
+    bool saved = false;
 
     {
         vl::pluginCore::StandaloneAppSettings settings (settingsFile);
@@ -61,23 +239,29 @@ StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (
         reading.setAside = setAside.existsAsFile();
 
         if (reading.setAside)
-        {
-            juce::MemoryBlock bytes;
-            setAside.loadFileAsData (bytes);
-            // The framework's comparison hands memcmp the null data of an empty block.
-            reading.keptItsBytes = bytes.getSize() == numBytes && (numBytes == 0 || std::memcmp (bytes.getData(), data, numBytes) == 0);
-        }
+            reading.keptItsBytes = sameBytes (input, bytesOfFile (setAside));
 
-        // A change from the window and a save, as when the application quits.
+        // What the window and the holder write as the application quits, and its save.
+        const auto setup = audioSetup();
         settings.setValue ("windowX", 123);
-        settings.save();
+        settings.setValue ("windowY", 45);
+        settings.setValue ("audioSetup", &setup);
+        settings.setValue ("shouldMuteInput", true);
+        settings.setValue ("filterState", pluginStateInBase64());
+        settings.setValue ("lastStateFile", "/home/someone/Novu state.xml");
+        expected = settings.getAllProperties();
+        bytesBeforeTheSave = bytesOfFile (settingsFile);
+        saved = settings.save();
     }
 
     {
         vl::pluginCore::StandaloneAppSettings settings (settingsFile);
-        auto expected = reading.values;
-        expected.set ("windowX", "123");
-        reading.savedAlike = settings.getAllProperties() == expected;
+
+        if (saved)
+            reading.savedAlike = settings.getAllProperties() == expected;
+        else
+            reading.savedAlike = settingsFile.existsAsFile() && sameBytes (bytesOfFile (settingsFile), bytesBeforeTheSave)
+                              && settings.getAllProperties() == reading.values;
     }
 
     folder.deleteRecursively();

@@ -158,27 +158,34 @@ juce::Result readRegularFile (const juce::File& file, size_t maxBytes, juce::Mem
     juce::HeapBlock<char> chunk (readChunkSize);
     size_t total = 0;
 
-    for (;;)
+    juce::MemoryBlock bytes;
+
     {
-        const auto wanted = (DWORD) juce::jmin (readChunkSize, maxBytes + 1 - total);
-        DWORD numRead = 0;
+        // Grows in steps: appending each chunk to the block would copy all before it again.
+        juce::MemoryOutputStream out (bytes, false);
 
-        if (! ReadFile (h.handle, chunk.get(), wanted, &numRead, nullptr))
-            return lastErrorResult();
-
-        if (numRead == 0)
-            return juce::Result::ok();
-
-        total += numRead;
-
-        if (total > maxBytes)
+        for (;;)
         {
-            destination.reset();
-            return juce::Result::fail ("larger than " + juce::String ((juce::int64) maxBytes) + " bytes");
-        }
+            const auto wanted = (DWORD) juce::jmin (readChunkSize, maxBytes + 1 - total);
+            DWORD numRead = 0;
 
-        destination.append (chunk.get(), numRead);
+            if (! ReadFile (h.handle, chunk.get(), wanted, &numRead, nullptr))
+                return lastErrorResult();
+
+            if (numRead == 0)
+                break;
+
+            total += numRead;
+
+            if (total > maxBytes)
+                return juce::Result::fail ("larger than " + juce::String ((juce::int64) maxBytes) + " bytes");
+
+            out.write (chunk.get(), numRead);
+        }
     }
+
+    destination.swapWith (bytes);
+    return juce::Result::ok();
 }
 
 juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& destination)
@@ -319,33 +326,40 @@ juce::Result readRegularFile (const juce::File& file, size_t maxBytes, juce::Mem
     juce::HeapBlock<char> chunk (readChunkSize);
     size_t total = 0;
 
-    for (;;)
+    juce::MemoryBlock bytes;
+
     {
-        const auto numRead = ::read (fd, chunk.get(), juce::jmin (readChunkSize, maxBytes + 1 - total));
+        // Room for the size the file reports, within the limit; beyond it the block grows in
+        // steps: appending each chunk to it would copy all before it again.
+        juce::MemoryOutputStream out (bytes, false);
+        out.preallocate (juce::jmin ((size_t) juce::jmax ((off_t) 0, info.st_size), maxBytes) + 1);
 
-        if (numRead < 0)
+        for (;;)
         {
-            if (errno == EINTR)
-                continue;
+            const auto numRead = ::read (fd, chunk.get(), juce::jmin (readChunkSize, maxBytes + 1 - total));
 
-            const auto failure = errnoResult();
-            destination.reset();
-            return failure;
+            if (numRead < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                return errnoResult();
+            }
+
+            if (numRead == 0)
+                break;
+
+            total += (size_t) numRead;
+
+            if (total > maxBytes)
+                return juce::Result::fail ("larger than " + juce::String ((juce::int64) maxBytes) + " bytes");
+
+            out.write (chunk.get(), (size_t) numRead);
         }
-
-        if (numRead == 0)
-            return juce::Result::ok();
-
-        total += (size_t) numRead;
-
-        if (total > maxBytes)
-        {
-            destination.reset();
-            return juce::Result::fail ("larger than " + juce::String ((juce::int64) maxBytes) + " bytes");
-        }
-
-        destination.append (chunk.get(), (size_t) numRead);
     }
+
+    destination.swapWith (bytes);
+    return juce::Result::ok();
 }
 
 juce::Result moveWithoutReplacing (const juce::File& source, const juce::File& destination)

@@ -80,7 +80,9 @@ QuitRequestWatcher::QuitRequestWatcher (std::function<void()> onQuitRequested)
             onQuitRequested();
     });
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = wakeUpTheMessageThread;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -185,10 +185,15 @@ juce::Result PresetsManager::writePresetFile (const juce::File& preset) const
     juce::MemoryOutputStream text;
     xml->writeTo (text, juce::XmlElement::TextFormat());
 
-    // A preset that could never be read back would be lost for good.
+    // A preset that could never be read back would be lost for good: the text must load as
+    // loadPreset reads it. Elements of another version that the state keeps can carry it past
+    // the size or the reader's limits on a document.
     if ((juce::int64) text.getDataSize() > largestPresetFileSize)
         return juce::Result::fail (TRANS ("The preset would be larger than the largest preset that can be read (SIZE MB).")
                                        .replace ("SIZE", juce::String (largestPresetFileSize / (1024 * 1024))));
+
+    if (const auto readBack = parseStoredXml (text.getData(), text.getDataSize()); readBack == nullptr || ! processor.isStateXmlOfThisPlugin (*readBack))
+        return juce::Result::fail (TRANS ("The preset would hold more than a preset that can be read."));
 
     // Written to a temporary file beside the preset that replaces it only once complete, so that
     // a full disk or a crash never leaves a preset cut short. Its name is hidden and lacks the

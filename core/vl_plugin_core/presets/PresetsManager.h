@@ -88,11 +88,12 @@ public:
         replaces it by a rename, so the preset is whole at every moment.
 
         Only a preset file is written: a name the menu lists (see PresetFileNames) and, at the
-        path, nothing yet or a regular file. When the file is not one, would be larger than a
-        preset may be (largestPresetFileSize), or cannot be written (a name too long for the file
-        system, a missing or read-only folder, a full disk) nothing changes: no file is written,
-        replaced or removed, the current preset and the dirty flag stay, and the user is told
-        which file could not be written and why (see setAlertLauncher).
+        path, nothing yet or a regular file. When the file is not one, would not load back (larger
+        than a preset may be, largestPresetFileSize, or beyond the reader's limits on a document),
+        or cannot be written (a name too long for the file system, a missing or read-only folder, a
+        full disk) nothing changes: no file is written, replaced or removed, the current preset and
+        the dirty flag stay, and the user is told which file could not be written and why (see
+        setAlertLauncher).
 
         A change marked (markEdited) on another thread while a save without reload runs leaves
         the flag set whenever the file may lack it. */

@@ -4,13 +4,16 @@ namespace vl::pluginCore
 namespace
 {
 constexpr const char* parameterStateType = "PARAMS";
-constexpr const char* parameterIdProperty = "id";
-constexpr const char* parameterValueProperty = "value";
 constexpr const char* editorWidthAttribute = "pluginEditorWidth";
 constexpr const char* editorHeightAttribute = "pluginEditorHeight";
 constexpr const char* lockedParamsAttribute = "lockedParams";
 constexpr const char* lastPresetTag = "lastPreset";
 constexpr const char* dirtyAttribute = "dirty";
+
+// The parameter state's names for a parameter's element and its attributes.
+constexpr const char* parameterTag = "PARAM";
+constexpr const char* parameterIdAttribute = "id";
+constexpr const char* parameterValueAttribute = "value";
 
 int readEditorDimension (const juce::XmlElement& xml, const char* attribute)
 {
@@ -40,6 +43,20 @@ bool isFiniteNumber (const juce::var& value)
     return std::isfinite (text.getDoubleValue());
 }
 
+/** The ids of a list separated by ';', each once where it first stands, leaving out blank ones.
+    A host state may repeat an id a million times: they are sorted out in time linear in the list. */
+juce::StringArray distinctIds (const juce::String& list)
+{
+    juce::StringArray ids;
+    std::unordered_set<juce::String> seen;
+
+    for (const auto& id : juce::StringArray::fromTokens (list, ";", {}))
+        if (id.containsNonWhitespaceChars() && seen.insert (id).second)
+            ids.add (id);
+
+    return ids;
+}
+
 /** The parameter tree of a state document, typed like the live one, with every stored value
         that is not a finite number dropped (the parameter then takes its default). */
 juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce::Identifier& type)
@@ -48,8 +65,8 @@ juce::ValueTree readParameterTree (const juce::XmlElement& paramsXml, const juce
     tree.copyPropertiesAndChildrenFrom (treeFromStoredXml (paramsXml), nullptr);
 
     for (auto child : tree)
-        if (child.hasProperty (parameterValueProperty) && ! isFiniteNumber (child[parameterValueProperty]))
-            child.removeProperty (parameterValueProperty, nullptr);
+        if (child.hasProperty (parameterValueAttribute) && ! isFiniteNumber (child[parameterValueAttribute]))
+            child.removeProperty (parameterValueAttribute, nullptr);
 
     return tree;
 }
@@ -216,8 +233,8 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::createStateXml()
     // edited and still be missing from it. The values written are the parameters' own, read after
     // the copy.
     for (auto child : state)
-        if (auto* value = parameters.getRawParameterValue (child[parameterIdProperty].toString()))
-            child.setProperty (parameterValueProperty, value->load(), nullptr);
+        if (auto* value = parameters.getRawParameterValue (child[parameterIdAttribute].toString()))
+            child.setProperty (parameterValueAttribute, value->load(), nullptr);
 
     if (auto paramsXml = state.createXml())
         xml->addChildElement (paramsXml.release());
@@ -265,20 +282,66 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::createPresetInfoXml()
     return xml;
 }
 
-void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
+void PluginProcessor::addCurrentPresetTo (juce::XmlElement& xml) const
 {
-    auto xml = createStateXml();
-    xml->setAttribute (lockedParamsAttribute, lockedParameterIds.joinIntoString (";"));
-
     if (const auto current = presetsManager.getCurrentPreset(); current.getFullPathName().isNotEmpty())
     {
         auto* lastPreset = new juce::XmlElement (lastPresetTag);
         PresetReference (presetsManager, current).addToXml (*lastPreset);
         lastPreset->setAttribute (dirtyAttribute, presetsManager.isDirty() ? "1" : "0");
-        xml->addChildElement (lastPreset);
+        xml.addChildElement (lastPreset);
+    }
+}
+
+std::unique_ptr<juce::XmlElement> PluginProcessor::createCompactStateXml()
+{
+    auto xml = std::make_unique<juce::XmlElement> (getNameWithoutSeparators());
+
+    if (editorWidth > 0)
+        xml->setAttribute (editorWidthAttribute, editorWidth);
+
+    if (editorHeight > 0)
+        xml->setAttribute (editorHeightAttribute, editorHeight);
+
+    // Each parameter's own value, as createStateXml writes it.
+    auto* paramsXml = xml->createNewChildElement (parameters.state.getType().toString());
+
+    for (auto* parameter : getParameters())
+    {
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+
+        if (auto* value = withId != nullptr ? parameters.getRawParameterValue (withId->paramID) : nullptr)
+        {
+            auto* paramXml = paramsXml->createNewChildElement (parameterTag);
+            paramXml->setAttribute (parameterIdAttribute, withId->paramID);
+            paramXml->setAttribute (parameterValueAttribute, value->load());
+        }
     }
 
+    juce::StringArray locked;
+    std::unordered_set<juce::String> seen;
+
+    for (const auto& id : lockedParameterIds)
+        if (parameters.getParameter (id) != nullptr && seen.insert (id).second)
+            locked.add (id);
+
+    xml->setAttribute (lockedParamsAttribute, locked.joinIntoString (";"));
+    addCurrentPresetTo (*xml);
+    return xml;
+}
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    auto xml = createStateXml();
+    xml->setAttribute (lockedParamsAttribute, lockedParameterIds.joinIntoString (";"));
+    addCurrentPresetTo (*xml);
     copyXmlToBinary (*xml, destination);
+
+    // A state must restore. What the parameter state keeps of a restored one (elements of another
+    // version inside it), or a long list of locks whose characters the writer escapes, can carry
+    // it past what a state may hold; the compact form keeps every value this version restores.
+    if (readHostStateXml (destination.getData(), (int) destination.getSize()) == nullptr)
+        copyXmlToBinary (*createCompactStateXml(), destination);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -313,9 +376,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (lastPreset != nullptr && lastPreset->hasAttribute (dirtyAttribute))
         presetsManager.setDirty (lastPreset->getBoolAttribute (dirtyAttribute));
 
-    lockedParameterIds.clear();
-    lockedParameterIds.addTokens (xml->getStringAttribute (lockedParamsAttribute), ";", {});
-    lockedParameterIds.removeEmptyStrings();
+    lockedParameterIds = distinctIds (xml->getStringAttribute (lockedParamsAttribute));
 }
 
 } // namespace vl::pluginCore

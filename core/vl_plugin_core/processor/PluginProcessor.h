@@ -37,7 +37,10 @@ public:
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
+    /** The state document with the locks and the current preset, as a host keeps it; in the
+        compact form when that one would not restore (see readHostStateXml). */
     void getStateInformation (juce::MemoryBlock& destination) override;
+    /** Applies a host's state; the locks it names are kept once each. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
@@ -97,6 +100,12 @@ public:
     juce::StringArray lockedParameterIds;
 
 private:
+    void addCurrentPresetTo (juce::XmlElement&) const;
+
+    /** The state reduced to what a restore applies: the editor size, every parameter's value, the
+        locks of parameters, each once, and the current preset. It always reads back whole. */
+    std::unique_ptr<juce::XmlElement> createCompactStateXml();
+
     std::atomic<bool> resetRequested { false };
     int bypassDelayCapacity = 0;
     std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>> bypassDelayLine;

@@ -38,7 +38,7 @@ constexpr size_t largestSettingsFileSize = 1 << 20;
 
 // No save delay: the file is written only as the last share goes.
 SettingsStore::SettingsStore()
-    : StrictPropertiesFile ({ getSettingsFile(), largestSettingsFileSize, -1 })
+    : StrictPropertiesFile ({ getSettingsFile(), largestSettingsFileSize, -1, { settingsId.toString() } })
 {
     // A sound file whose settings text is not a settings tree is not ours either.
     const auto text = getValue (settingsId.toString());
@@ -62,6 +62,15 @@ SettingsStore::~SettingsStore()
 
     if (auto xml = settingsTree.createXml())
         text = xml->toString (juce::XmlElement::TextFormat());
+
+    // A tree grown past what the file keeps of an element (as many properties as an element may
+    // hold and one more, or longer than the longest kept) would leave every setting out of the
+    // file: it keeps the settings it holds instead.
+    if (! isStorable (text))
+    {
+        DBG ("Settings that would not read back were not saved");
+        return;
+    }
 
     // The properties only mark themselves for saving when the text differs from the stored one.
     setValue (settingsId.toString(), text);

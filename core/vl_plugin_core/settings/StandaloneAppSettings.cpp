@@ -3,8 +3,14 @@ namespace vl::pluginCore
 
 StandaloneAppSettings::StandaloneAppSettings() : StandaloneAppSettings (getDefaultFile()) {}
 
+namespace
+{
+// What the framework's standalone window and plug-in holder write.
+const char* const applicationKeys[] = { "windowX", "windowY", "audioSetup", "shouldMuteInput", "filterState", "lastStateFile" };
+} // namespace
+
 StandaloneAppSettings::StandaloneAppSettings (const juce::File& file)
-    : StrictPropertiesFile ({ file, largestFileSize, millisecondsBeforeSaving })
+    : StrictPropertiesFile ({ file, largestFileSize, millisecondsBeforeSaving, juce::StringArray (applicationKeys, (int) std::size (applicationKeys)) })
 {
 }
 

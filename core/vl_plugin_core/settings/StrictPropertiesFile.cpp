@@ -10,7 +10,8 @@ constexpr const char* nameAttribute = "name";
 constexpr const char* valueAttribute = "val";
 
 // The files we keep hold a handful of values. Adding a value looks through those before it, so a
-// file of a great many would take quadratic time to read.
+// file of a great many would take quadratic time to read. The owner's own keys come on top, and
+// no more values than that in all, however often a file repeats an own key.
 constexpr int mostValues = 1024;
 
 // The longest text of a stored element that we keep (see keptText).
@@ -74,13 +75,6 @@ std::optional<juce::String> keptText (const juce::XmlElement& element)
     return text;
 }
 
-/** The element a value's text holds, read strictly, or null when it holds none that we keep. */
-std::unique_ptr<juce::XmlElement> storedElement (const juce::String& text)
-{
-    auto element = parseStoredXml (text);
-    return element != nullptr && keptText (*element) ? std::move (element) : nullptr;
-}
-
 /** The value a VALUE element holds: one element, or in its "val" attribute plain text or the XML
     text of an element; nothing when it holds none that we keep. */
 std::optional<juce::String> readValue (const juce::XmlElement& value)
@@ -98,26 +92,27 @@ std::optional<juce::String> readValue (const juce::XmlElement& value)
 }
 
 /** The values of a document in the framework's properties format, or nothing when the document
-    is not exactly that: every child a VALUE with a name and a value we keep. Tags only in the
-    letter case the framework writes (its reader ignores case but asserts that they match). */
-std::optional<juce::StringPairArray> readValues (const juce::XmlElement& document)
+    is not exactly that: every child a VALUE with a name and a value we keep, no more of them than
+    a file of ours holds. Tags only in the letter case the framework writes (its reader ignores
+    case but asserts that they match). */
+std::optional<juce::StringPairArray> readValues (const juce::XmlElement& document, const juce::StringArray& ownKeys)
 {
     if (document.getTagName() != fileTag)
         return std::nullopt;
 
     juce::StringPairArray values (false);
-    int numValues = 0;
+    int numValues = 0, numOthers = 0;
 
     for (auto* value : document.getChildIterator())
     {
         // A text element's tag is empty.
-        if (value->getTagName() != valueTag || ++numValues > mostValues)
+        if (value->getTagName() != valueTag || ++numValues > mostValues + ownKeys.size())
             return std::nullopt;
 
         const auto name = value->getStringAttribute (nameAttribute);
         const auto text = readValue (*value);
 
-        if (name.isEmpty() || ! text)
+        if (name.isEmpty() || ! text || (! ownKeys.contains (name) && ++numOthers > mostValues))
             return std::nullopt;
 
         values.set (name, *text);
@@ -126,15 +121,149 @@ std::optional<juce::StringPairArray> readValues (const juce::XmlElement& documen
     return values;
 }
 
-std::optional<juce::StringPairArray> readSoundFile (const juce::File& file, size_t largestFileSize)
+/** The values of a file's bytes, or nothing when they are not a sound file of ours. */
+std::optional<juce::StringPairArray> readSoundBytes (const juce::MemoryBlock& bytes, const StrictPropertiesFile::Options& options)
 {
-    juce::MemoryBlock bytes;
-
-    if (platform::readRegularFile (file, largestFileSize, bytes).failed())
+    if (bytes.getSize() > options.largestFileSize)
         return std::nullopt;
 
     const auto document = parseStoredXml (bytes.getData(), bytes.getSize());
-    return document != nullptr ? readValues (*document) : std::nullopt;
+    return document != nullptr ? readValues (*document, options.ownKeys) : std::nullopt;
+}
+
+std::optional<juce::StringPairArray> readSoundFile (const StrictPropertiesFile::Options& options)
+{
+    juce::MemoryBlock bytes;
+
+    if (platform::readRegularFile (options.file, options.largestFileSize, bytes).failed())
+        return std::nullopt;
+
+    return readSoundBytes (bytes, options);
+}
+
+/** The text as the file gives it back. The framework writes a character that Unicode does not
+    have (a surrogate or a number beyond it, which a string of bytes that are not UTF-8 holds, as
+    a file name on Linux may) as a reference, which reads as the replacement character. */
+juce::String asReadBack (const juce::String& text)
+{
+    const auto isUnicode = [] (juce::juce_wchar c) { return c <= 0x10ffff && (c < 0xd800 || c > 0xdfff); };
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        if (isUnicode (p.getAndAdvance()))
+            continue;
+
+        std::vector<juce::juce_wchar> characters;
+        characters.reserve ((size_t) text.length() + 1);
+
+        for (auto q = text.getCharPointer(); ! q.isEmpty();)
+        {
+            const auto c = q.getAndAdvance();
+            characters.push_back (isUnicode (c) ? c : (juce::juce_wchar) 0xfffd);
+        }
+
+        characters.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (characters.data()));
+    }
+
+    return text;
+}
+
+/** A value as a save writes it: its key, the text it reads back as and, for a stored element, the
+    element. */
+struct WrittenValue
+{
+    juce::String key, text;
+    std::unique_ptr<juce::XmlElement> element;
+};
+
+/** The values as a save writes them, in their order, leaving out those that could not be read
+    back. */
+std::vector<WrittenValue> valuesToWrite (const juce::StringPairArray& properties)
+{
+    const auto& keys = properties.getAllKeys();
+    const auto& values = properties.getAllValues();
+
+    std::vector<WrittenValue> written;
+    written.reserve ((size_t) keys.size());
+
+    for (int i = 0; i < keys.size(); ++i)
+    {
+        auto key = asReadBack (keys[i]);
+        auto text = asReadBack (values[i]);
+
+        if (key.isEmpty())
+            continue;
+
+        if (isPlainText (text))
+        {
+            written.push_back ({ std::move (key), std::move (text), nullptr });
+        }
+        else if (auto element = parseStoredXml (text))
+        {
+            if (auto kept = keptText (*element))
+                written.push_back ({ std::move (key), std::move (*kept), std::move (element) });
+        }
+    }
+
+    return written;
+}
+
+/** The file of the values in the framework's format, with each stored element as an element (the
+    elements are handed over to it) or as XML text in the value attribute. */
+juce::MemoryBlock fileOf (std::vector<WrittenValue>& values, bool elementsAsText)
+{
+    juce::XmlElement document (fileTag);
+    size_t textSize = 0;
+
+    // Prepending from the last value keeps building the document linear in its size.
+    for (auto written = values.rbegin(); written != values.rend(); ++written)
+    {
+        auto value = std::make_unique<juce::XmlElement> (valueTag);
+        value->setAttribute (nameAttribute, written->key);
+        textSize += written->key.getNumBytesAsUTF8() + written->text.getNumBytesAsUTF8();
+
+        if (written->element != nullptr && ! elementsAsText)
+            value->addChildElement (written->element.release());
+        else
+            value->setAttribute (valueAttribute, written->text);
+
+        document.prependChildElement (value.release());
+    }
+
+    juce::MemoryBlock bytes;
+
+    {
+        // The writer writes a character at a time: room for about all of it at once, rather than
+        // a block that grows in steps of a mebibyte, each copying all before it.
+        juce::MemoryOutputStream out (bytes, false);
+        out.preallocate (textSize + textSize / 8 + 64 * (values.size() + 1));
+        document.writeTo (out, juce::XmlElement::TextFormat());
+    }
+
+    return bytes;
+}
+
+/** Replaces the file with the bytes through a temporary file beside it, as the framework's writer
+    does, so that the file is whole at every moment. */
+bool replaceFile (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    juce::TemporaryFile temporary (file);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return false;
+
+        out.write (bytes.getData(), bytes.getSize());
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
 }
 
 /** Moves the damaged file to the first free name beside it; false when no name could be used. */
@@ -175,7 +304,7 @@ void StrictPropertiesFile::readFile()
     if (options.file == juce::File() || ! options.file.exists())
         return;
 
-    if (auto values = readSoundFile (options.file, options.largestFileSize))
+    if (auto values = readSoundFile (options))
         getAllProperties() = std::move (*values);
     else
         setFileAsideAsDamaged();
@@ -196,6 +325,17 @@ void StrictPropertiesFile::setFileAsideAsDamaged()
     mayWrite = false;
 }
 
+bool StrictPropertiesFile::isStorable (const juce::String& value)
+{
+    const auto text = asReadBack (value);
+
+    if (isPlainText (text))
+        return true;
+
+    const auto element = parseStoredXml (text);
+    return element != nullptr && keptText (*element);
+}
+
 bool StrictPropertiesFile::needsToBeSaved() const
 {
     const juce::ScopedLock scopedLock (getLock());
@@ -205,6 +345,11 @@ bool StrictPropertiesFile::needsToBeSaved() const
 bool StrictPropertiesFile::saveIfNeeded()
 {
     const juce::ScopedLock scopedLock (getLock());
+
+    // Values refused once are refused again until they change.
+    if (saveRefused)
+        return false;
+
     return ! needsWriting || save();
 }
 
@@ -217,37 +362,40 @@ bool StrictPropertiesFile::save()
         || ! options.file.getParentDirectory().createDirectory())
         return false;
 
-    juce::XmlElement document (fileTag);
-    const auto& keys = getAllProperties().getAllKeys();
-    const auto& values = getAllProperties().getAllValues();
+    auto written = valuesToWrite (getAllProperties());
+    juce::StringPairArray expected (false);
 
-    // Prepending from the last value keeps building the document linear in its size.
-    for (int i = keys.size(); --i >= 0;)
+    for (const auto& value : written)
+        expected.set (value.key, value.text);
+
+    // Read as the constructor reads the file. The stored elements count towards the document's
+    // limits, which a file read within them passes once the owner adds elements of its own; as
+    // text, each element is read on its own.
+    for (const auto elementsAsText : { false, true })
     {
-        auto value = std::make_unique<juce::XmlElement> (valueTag);
-        value->setAttribute (nameAttribute, keys[i]);
+        const auto bytes = fileOf (written, elementsAsText);
 
-        if (isPlainText (values[i]))
-            value->setAttribute (valueAttribute, values[i]);
-        else if (auto stored = storedElement (values[i]))
-            value->addChildElement (stored.release());
-        else
+        if (readSoundBytes (bytes, options) != expected)
             continue;
 
-        document.prependChildElement (value.release());
+        if (! replaceFile (options.file, bytes))
+            return false;
+
+        needsWriting = false;
+        return true;
     }
 
-    if (! document.writeTo (options.file))
-        return false;
-
-    needsWriting = false;
-    return true;
+    // The file as it was still reads back with every value it held.
+    saveRefused = true;
+    DBG ("Settings that would not read back were not saved: " << options.file.getFullPathName());
+    return false;
 }
 
 void StrictPropertiesFile::propertyChanged()
 {
     const juce::ScopedLock scopedLock (getLock());
     needsWriting = true;
+    saveRefused = false;
 
     if (options.millisecondsBeforeSaving > 0)
         startTimer (options.millisecondsBeforeSaving);

@@ -22,6 +22,13 @@ namespace vl::pluginCore
     without a change. Each element is rebuilt for it from the strict reading of the value's text,
     never by another parser; a value that is neither plain text nor such an element is left out,
     since it could not be read back.
+
+    What a save writes must read back, as this reads a file, with the values written. The limits
+    of a document count the stored elements too, so that a file read within them may pass them
+    once the owner has added its own elements: the file then keeps every stored element as XML
+    text in its value attribute (a form the framework's properties file reads too), where each is
+    read on its own. A file that would not read back even so (one larger than the size limit) is
+    not written: the file as it was, which reads back with every value it held, stays.
 */
 class StrictPropertiesFile : public juce::PropertySet,
                              private juce::Timer
@@ -38,6 +45,11 @@ public:
             (on the message thread's timer); 0 saves at once, a negative value only when asked to
             and on destruction. */
         int millisecondsBeforeSaving = -1;
+
+        /** The keys the owner writes itself. A file may hold as many values as a file of ours
+            may besides these, so that one read with that many reads back once the owner has
+            added its own. */
+        juce::StringArray ownKeys;
     };
 
     /** Reads the file when it exists, or sets it aside when it is not a sound one. */
@@ -53,8 +65,13 @@ public:
     bool saveIfNeeded();
 
     /** Writes the file now; false when it could not be written or must not be (a damaged file
-        that stayed in place). */
+        that stayed in place, or values that would not read back from it), in which case the file
+        keeps what it held. */
     bool save();
+
+    /** True for a value that a save writes: plain text, or the XML text of an element as this
+        keeps one. Any other value is left out of the file. */
+    static bool isStorable (const juce::String& value);
 
 protected:
     /** For an owner that finds the values read from a sound file unusable: sets the file aside
@@ -70,6 +87,7 @@ private:
     const Options options;
     bool mayWrite = true;
     bool needsWriting = false;
+    bool saveRefused = false; ///< the values as they stand would not read back from the file
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrictPropertiesFile)
 };

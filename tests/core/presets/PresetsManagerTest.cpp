@@ -943,3 +943,61 @@ TEST_F (PresetsFixture, AChangeStillTellingItsListenersWhenSavedIsInTheFileOrSta
 
     novu::test::runMessageLoop();
 }
+
+TEST_F (PresetsFixture, AStateBeyondTheReadersLimitsIsNotSaved)
+{
+    namespace limits = vl::pluginCore::storedXmlLimits;
+    recordAlerts();
+    const auto user = presets.folders.userFolder;
+
+    // Presets that load, at a limit of what a document may hold with elements of another version
+    // inside the parameter state, which keeps them; the state then adds the elements of the
+    // parameters the preset lacks, and the preset saved would no longer load.
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::MemoryOutputStream&)> foreign;
+    };
+
+    const Case cases[] = {
+        { "as many elements as a document holds",
+          [] (juce::MemoryOutputStream& out) {
+              // Besides "Novu", "PARAMS" and the one parameter's element.
+              for (int i = 3; i < limits::mostElements; ++i)
+                  out << "<x/>";
+          } },
+        { "as many attributes as a document holds",
+          [] (juce::MemoryOutputStream& out) {
+              // Besides the one parameter's two.
+              for (int left = limits::mostAttributes - 2; left > 0;)
+              {
+                  out << "<x";
+
+                  for (int a = 0; a < limits::mostAttributesPerElement && left > 0; ++a, --left)
+                      out << " a" << a << "=\"\"";
+
+                  out << "/>";
+              }
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::MemoryOutputStream text;
+        text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Novu><PARAMS><PARAM id=\"size\" value=\"64\"/>";
+        c.foreign (text);
+        text << "</PARAMS></Novu>";
+        const auto large = user.getChildFile ("Large.vlpreset");
+        ASSERT_TRUE (large.replaceWithData (text.getData(), text.getDataSize()));
+        const auto fresh = user.getChildFile ("Fresh.vlpreset");
+        expectSaveRefused (
+            large, [this] { presets.saveCurrentPreset(); }, large, "more than");
+        expectSaveRefused (
+            large, [this, fresh] { presets.saveChosenFile (fresh); }, fresh, "more than");
+
+        // The preset as it was still loads.
+        EXPECT_TRUE (presets.loadPreset (large));
+        EXPECT_FLOAT_EQ (processor->getPlain ("size"), 64.0f);
+    }
+}

@@ -354,3 +354,90 @@ TEST (SettingsStore, ADamagedFileInAFolderThatRefusesTheRenameIsLeftAsItIs)
     EXPECT_EQ (novu::test::bytesOf (settingsFile), before);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "another file was written";
 }
+
+TEST (SettingsStore, AFileAtAnyLimitKeepsEveryValueThroughTheStoresSave)
+{
+    namespace limits = vl::pluginCore::storedXmlLimits;
+    using novu::test::PropertiesCount;
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::MemoryBlock (int count)> fileHolding;
+        int limit;
+        bool changeSaved; ///< else the file stays as it was
+    };
+
+    const auto holding = [] (PropertiesCount count) {
+        return [count] (int number) { return novu::test::propertiesFileHolding (count, number); };
+    };
+
+    const Case cases[] = {
+        { "as many values as a file holds, none of them the settings", holding (PropertiesCount::values), 1024, true },
+        { "as many elements as a document holds", holding (PropertiesCount::elements), limits::mostElements, true },
+        { "as many attributes as a document holds", holding (PropertiesCount::attributes), limits::mostAttributes, true },
+        { "as many names as a document holds", holding (PropertiesCount::distinctNames), limits::mostDistinctNames, true },
+        // The settings carry the file past its size: nothing is written.
+        { "as many bytes as the file may hold", holding (PropertiesCount::bytes), 1 << 20, false },
+        // The setting added would pass what an element may hold, and the settings would be left out.
+        { "settings with as many properties as an element may hold",
+          [] (int numProperties) {
+              juce::String settings ("<settings");
+
+              for (int i = 0; i < numProperties; ++i)
+                  settings << " p" << i << "=\"" << i << "\"";
+
+              return novu::test::bytesOf (propertiesFileStoring (settings + "/>"));
+          },
+          limits::mostAttributesPerElement, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        novu::test::ScopedDataRoot dataRoot;
+        const auto settingsFile = SettingsStore::getSettingsFile();
+        const auto setAside = settingsFile.getSiblingFile ("Novu.settings.damaged");
+        ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+
+        // One more is set aside: the file holds as much as it may.
+        const auto beyond = c.fileHolding (c.limit + 1);
+        ASSERT_TRUE (settingsFile.replaceWithData (beyond.getData(), beyond.getSize()));
+        EXPECT_EQ (SettingsStore().getAllProperties().size(), 0);
+        EXPECT_TRUE (setAside.existsAsFile());
+        ASSERT_TRUE (setAside.deleteFile());
+        ASSERT_TRUE (settingsFile.deleteFile());
+
+        const auto bytes = c.fileHolding (c.limit);
+        ASSERT_TRUE (settingsFile.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        // Every value but the settings, which the store keeps as its tree.
+        const auto othersOf = [] (SettingsStore& store) {
+            auto values = store.getAllProperties();
+            values.remove (juce::StringRef (SettingsStore::settingsId.toString()));
+            return values;
+        };
+
+        juce::StringPairArray others;
+        juce::ValueTree read, changed;
+
+        {
+            SettingsShare share;
+            others = othersOf (*share);
+            read = share->settingsTree.createCopy();
+            ASSERT_GT (share->getAllProperties().size(), 0);
+            share->settingsTree.setProperty (SettingsStore::lastVersionCheckId, "1234567", nullptr);
+            changed = share->settingsTree.createCopy();
+        }
+
+        if (! c.changeSaved)
+        {
+            EXPECT_EQ (novu::test::bytesOf (settingsFile), bytes);
+        }
+
+        SettingsShare share;
+        EXPECT_FALSE (setAside.exists());
+        EXPECT_TRUE (othersOf (*share) == others) << othersOf (*share).size() << " values besides the settings";
+        EXPECT_TRUE (share->settingsTree.isEquivalentTo (c.changeSaved ? changed : read)) << share->settingsTree.toXmlString().substring (0, 200);
+    }
+}

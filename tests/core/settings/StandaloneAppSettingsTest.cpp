@@ -12,6 +12,7 @@ namespace standaloneAppSettingsTest
 namespace
 {
 using novu::test::bytesOf;
+using novu::test::PropertiesCount;
 using vl::pluginCore::StandaloneAppSettings;
 
 /** An audio set-up as the framework's device manager stores it. */
@@ -25,6 +26,23 @@ juce::XmlElement audioSetup()
     setup.setAttribute ("audioDeviceBufSize", 256);
     setup.createNewChildElement ("MIDIINPUT")->setAttribute ("identifier", "hw:1,0,0");
     return setup;
+}
+
+/** What the framework's window and plug-in holder write as the application quits: the window's
+    position, the audio set-up, the mute flag, the plug-in's state in base64 and the last state
+    file. */
+void writeAsTheApplicationQuits (StandaloneAppSettings& settings)
+{
+    juce::MemoryBlock state (3000);
+    juce::Random (3).fillBitsRandomly (state.getData(), state.getSize());
+    const auto setup = audioSetup();
+
+    settings.setValue ("windowX", 120);
+    settings.setValue ("windowY", 80);
+    settings.setValue ("audioSetup", &setup);
+    settings.setValue ("shouldMuteInput", false);
+    settings.setValue ("filterState", state.toBase64Encoding());
+    settings.setValue ("lastStateFile", "/home/someone/Novu state.xml");
 }
 
 /** The settings file in a folder of its own, below the redirected user folder. */
@@ -125,6 +143,66 @@ TEST_F (StandaloneSettingsTest, ADamagedFileIsSetAsideWithItsBytesAndNeverWritte
 
         EXPECT_EQ (bytesOf (setAside), c.bytes);
         EXPECT_EQ (StandaloneAppSettings (file).getIntValue ("windowX", 0), 10);
+    }
+}
+
+TEST_F (StandaloneSettingsTest, AFileAtAnyLimitKeepsEveryValueThroughTheApplicationsSave)
+{
+    namespace limits = vl::pluginCore::storedXmlLimits;
+
+    struct Case
+    {
+        const char* name;
+        PropertiesCount count;
+        int limit;
+        const char* key;        ///< of the values that hold what is counted
+        bool applicationsSaved; ///< else the file stays as it was
+    };
+
+    const Case cases[] = {
+        { "as many values as a file holds besides the application's", PropertiesCount::values, 1024, "v", true },
+        { "as many elements as a document holds", PropertiesCount::elements, limits::mostElements, "v", true },
+        { "as many attributes as a document holds", PropertiesCount::attributes, limits::mostAttributes, "v", true },
+        { "as many names as a document holds", PropertiesCount::distinctNames, limits::mostDistinctNames, "v", true },
+        // The application's own values carry the file past its size: nothing is written, and the
+        // window's position waits for a file with room for it.
+        { "as many bytes as the file may hold", PropertiesCount::bytes, (int) StandaloneAppSettings::largestFileSize, "v", false },
+        // A larger plug-in state than the one the holder writes now.
+        { "as many bytes, most of them the plug-in's state", PropertiesCount::bytes, (int) StandaloneAppSettings::largestFileSize, "filterState", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // One more is set aside: the file holds as much as it may.
+        const auto beyond = novu::test::propertiesFileHolding (c.count, c.limit + 1, c.key);
+        ASSERT_TRUE (file.replaceWithData (beyond.getData(), beyond.getSize()));
+        EXPECT_EQ (StandaloneAppSettings (file).getAllProperties().size(), 0);
+        EXPECT_TRUE (setAside.existsAsFile());
+        ASSERT_TRUE (setAside.deleteFile());
+
+        const auto bytes = novu::test::propertiesFileHolding (c.count, c.limit, c.key);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        juce::StringPairArray read (false), written (false);
+
+        {
+            StandaloneAppSettings settings (file);
+            read = settings.getAllProperties();
+            ASSERT_GT (read.size(), 0);
+            writeAsTheApplicationQuits (settings);
+            written = settings.getAllProperties();
+            EXPECT_EQ (settings.save(), c.applicationsSaved);
+        }
+
+        if (! c.applicationsSaved)
+        {
+            EXPECT_EQ (bytesOf (file), bytes);
+        }
+
+        StandaloneAppSettings settings (file);
+        EXPECT_FALSE (setAside.exists());
+        EXPECT_TRUE (settings.getAllProperties() == (c.applicationsSaved ? written : read)) << settings.getAllProperties().size() << " values";
     }
 }
 } // namespace standaloneAppSettingsTest

@@ -53,9 +53,9 @@ struct PropertiesFileTest : ::testing::Test
         ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
     }
 
-    StrictPropertiesFile::Options options (size_t largest = largestFileSize) const
+    StrictPropertiesFile::Options options (size_t largest = largestFileSize, juce::StringArray ownKeys = {}) const
     {
-        return { file, largest, -1 };
+        return { file, largest, -1, std::move (ownKeys) };
     }
 };
 } // namespace
@@ -245,7 +245,8 @@ TEST_F (PropertiesFileTest, AFileThatIsNotSoundIsSetAsideWithItsBytesAndNeverWri
     cases.push_back ({ "value text of an element with text beside elements two levels below it",
                        bytesOf (propertiesFileStoring ("audioSetup", "<DEVICESETUP deviceType=\"ALSA\"><MIDIINPUT>text<a><b/></a></MIDIINPUT></DEVICESETUP>")) });
 
-    const auto sound = propertiesFileStoring ("a", "1");
+    // Long enough that the file saved afterwards fits within the limit.
+    const auto sound = propertiesFileStoring ("a", juce::String::repeatedString ("1", 1000));
     cases.push_back ({ "a sound file larger than the limit", bytesOf (sound), sound.getNumBytesAsUTF8() - 1 });
 
     // The framework's binary forms start with "PROP" or "CPRP" and a count of values.
@@ -311,6 +312,147 @@ TEST_F (PropertiesFileTest, AValueThatCouldNotBeReadBackIsLeftOutOfTheFile)
     EXPECT_FALSE (setAside.exists());
 }
 
+TEST_F (PropertiesFileTest, TheOwnersKeysComeOnTopOfTheValuesAFileHolds)
+{
+    const juce::StringArray ownKeys { "ownElement", "ownText" };
+    const auto holding = [] (int numOthers, const juce::StringArray& keys) {
+        juce::String text ("<PROPERTIES>");
+
+        for (int i = 0; i < numOthers; ++i)
+            text << "<VALUE name=\"v" << i << "\" val=\"" << i << "\"/>";
+
+        for (const auto& key : keys)
+            text << "<VALUE name=\"" << key << "\" val=\"1\"/>";
+
+        return bytesOf (text + "</PROPERTIES>");
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        bool sound;
+    };
+
+    const Case cases[] = {
+        { "as many values as a file holds and each of the owner's", holding (1024, ownKeys), true },
+        { "one more value", holding (1025, ownKeys), false },
+        // However often it repeats an own key, a file holds no more values in all.
+        { "as many in all, one of the owner's repeated", holding (1023, { "ownText", "ownText", "ownText" }), true },
+        { "one more in all, one of the owner's repeated", holding (1024, { "ownText", "ownText", "ownText" }), false },
+        // Keys in the letter case the owner writes only.
+        { "as many values and an own key in other letters", holding (1024, { "OWNTEXT" }), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAside.deleteFile();
+        write (c.bytes);
+
+        {
+            StrictPropertiesFile properties (options (largestFileSize, ownKeys));
+            EXPECT_EQ (properties.getAllProperties().size() > 0, c.sound);
+            EXPECT_EQ (setAside.exists(), ! c.sound);
+        }
+
+        if (! c.sound)
+            continue;
+
+        // What the owner writes is read back with every value read.
+        juce::StringPairArray written;
+
+        {
+            StrictPropertiesFile properties (options (largestFileSize, ownKeys));
+            const auto element = deviceSetup();
+            properties.setValue ("ownElement", &element);
+            properties.setValue ("ownText", "2");
+            written = properties.getAllProperties();
+            EXPECT_TRUE (properties.save());
+        }
+
+        EXPECT_TRUE (StrictPropertiesFile (options (largestFileSize, ownKeys)).getAllProperties() == written);
+        EXPECT_FALSE (setAside.exists());
+    }
+}
+
+TEST_F (PropertiesFileTest, ASaveThatWouldNotReadBackLeavesTheFileAsItWasAndSaysSo)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        const char* key;
+        juce::String value;
+    };
+
+    const Case cases[] = {
+        { "a value that carries the file past its size", bytesOf (propertiesFileStoring ("a", "1")), "b", juce::String::repeatedString ("B", (int) largestFileSize) },
+        { "a value beyond those a file holds", novu::test::propertiesFileHolding (novu::test::PropertiesCount::values, 1024), "one more", "1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        write (c.bytes);
+        juce::StringPairArray read;
+
+        {
+            StrictPropertiesFile properties (options());
+            read = properties.getAllProperties();
+            ASSERT_GT (read.size(), 0);
+            properties.setValue (c.key, c.value);
+            EXPECT_FALSE (properties.save());
+            EXPECT_TRUE (properties.needsToBeSaved());
+            EXPECT_FALSE (properties.saveIfNeeded());
+        }
+
+        EXPECT_EQ (bytesOf (file), c.bytes);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "another file was written";
+        EXPECT_TRUE (StrictPropertiesFile (options()).getAllProperties() == read);
+        EXPECT_FALSE (setAside.exists());
+
+        // Once the value has gone again, the next save writes.
+        {
+            StrictPropertiesFile properties (options());
+            properties.setValue (c.key, c.value);
+            EXPECT_FALSE (properties.save());
+            properties.removeValue (c.key);
+            EXPECT_TRUE (properties.needsToBeSaved());
+            EXPECT_TRUE (properties.saveIfNeeded());
+            EXPECT_FALSE (properties.needsToBeSaved());
+        }
+
+        EXPECT_TRUE (StrictPropertiesFile (options()).getAllProperties() == read);
+        EXPECT_FALSE (setAside.exists());
+    }
+}
+
+TEST_F (PropertiesFileTest, ValuesHoldingCharactersUnicodeLacksAreSavedAsTheyReadBack)
+{
+    // Bytes that are not UTF-8, as a file name on Linux may hold: a string decodes them to a
+    // surrogate and to a number beyond Unicode, which the framework writes as references.
+    const auto notUnicode = juce::String (juce::CharPointer_UTF8 ("Warm \xed\xa0\x80 \xf7\xbf\xbf\xbf"));
+    const auto asRead = juce::String (juce::CharPointer_UTF8 ("Warm \xef\xbf\xbd \xef\xbf\xbd"));
+    ASSERT_NE (notUnicode, asRead);
+
+    {
+        StrictPropertiesFile properties (options());
+        properties.setValue ("kept", "1");
+        properties.setValue ("path", "/home/someone/" + notUnicode + ".xml");
+        properties.setValue ("element", "<a b=\"" + notUnicode + "\"/>");
+        properties.setValue ("key " + notUnicode, "2");
+        ASSERT_TRUE (properties.save());
+    }
+
+    StrictPropertiesFile properties (options());
+    EXPECT_EQ (properties.getValue ("kept"), "1");
+    EXPECT_EQ (properties.getValue ("path"), "/home/someone/" + asRead + ".xml");
+    EXPECT_EQ (properties.getXmlValue ("element")->getStringAttribute ("b"), asRead);
+    EXPECT_EQ (properties.getValue ("key " + asRead), "2");
+    EXPECT_FALSE (setAside.exists());
+}
+
 TEST_F (PropertiesFileTest, ADamagedFileThatCannotBeSetAsideIsNeitherReadNorWritten)
 {
     const auto damaged = bytesOf (juce::String ("<PROPERTIES><VALUE name=\"a\" val=\"1\"/>cut"));
@@ -361,7 +503,7 @@ TEST_F (PropertiesFileTest, ADamagedFileIsNeitherReadNorWrittenWhenEveryNameForI
 
 TEST_F (PropertiesFileTest, AChangeIsSavedOnceTheDelayHasPassed)
 {
-    StrictPropertiesFile properties ({ file, largestFileSize, 10 });
+    StrictPropertiesFile properties ({ file, largestFileSize, 10, {} });
     properties.setValue ("a", "1");
     EXPECT_FALSE (file.exists()) << "saved before the delay";
 

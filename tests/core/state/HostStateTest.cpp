@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #if ! JUCE_WINDOWS
@@ -670,6 +671,179 @@ TEST (HostState, AStateAsLargeAsTheLargestPresetIsAppliedAndALargerOneIsNot)
 
         restore (*processor, blob.getMemoryBlock());
         EXPECT_FLOAT_EQ (processor->getPlain ("size"), applied ? 33.0f : 10.0f) << textLength;
+    }
+}
+
+TEST (HostState, RepeatedLockedIdsAreKeptOnceInTheOrderTheyFirstStand)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+
+    struct Case
+    {
+        const char* locked;
+        juce::StringArray expected;
+    };
+
+    const Case cases[] = {
+        { "wet;dry;wet", { "wet", "dry" } },
+        { "dry;;wet; ;dry;wet;dry", { "dry", "wet" } },
+        { "Wet;wet;Wet", { "Wet", "wet" } }, // letter case counts
+        { "noSuchParameter;size;noSuchParameter", { "noSuchParameter", "size" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.locked);
+        restore (*processor, blobOf (juce::String ("<Novu lockedParams=\"") + c.locked + "\"/>"));
+        EXPECT_EQ (processor->lockedParameterIds, c.expected);
+        EXPECT_EQ (xmlOf (saveState (*processor))->getStringAttribute ("lockedParams"), c.expected.joinIntoString (";"));
+    }
+}
+
+TEST (HostState, AStateAtAnyLimitIsWrittenSoThatItRestoresWithEveryValue)
+{
+    namespace limits = vl::pluginCore::storedXmlLimits;
+    novu::test::ScopedDataRoot dataRoot;
+
+    // A state that sets "size" to 33 and holds `count` of something, counted over the whole text.
+    using TextOf = std::function<void (juce::MemoryOutputStream&, int count)>;
+
+    struct Case
+    {
+        const char* name;
+        int limit; ///< of the count, which a state one beyond is refused for; 0 for none
+        TextOf textOf;
+    };
+
+    // Around what another version keeps inside the parameter state: three elements and four
+    // attributes, of seven names.
+    static constexpr const char* head = "<Novu pluginEditorWidth=\"1100\" pluginEditorHeight=\"478\"><PARAMS><PARAM id=\"size\" value=\"33\"/>";
+    static constexpr const char* tail = "</PARAMS></Novu>";
+
+    const auto insideParameters = [] (std::function<void (juce::MemoryOutputStream&, int)> foreign) {
+        return [foreign] (juce::MemoryOutputStream& out, int count) {
+            out << head;
+            foreign (out, count);
+            out << tail;
+        };
+    };
+
+    const Case cases[] = {
+        // Elements of another version, kept in the parameter state, and the parameters' own
+        // elements that the state adds for those it lacks.
+        { "as many elements as a state holds", limits::mostElements, insideParameters ([] (juce::MemoryOutputStream& out, int count) {
+              for (int i = 3; i < count; ++i)
+                  out << "<x/>";
+          }) },
+        { "as many attributes as a state holds", limits::mostAttributes, insideParameters ([] (juce::MemoryOutputStream& out, int count) {
+              for (int left = count - 4; left > 0;)
+              {
+                  out << "<x";
+
+                  for (int a = 0; a < limits::mostAttributesPerElement && left > 0; ++a, --left)
+                      out << " a" << a << "=\"\"";
+
+                  out << "/>";
+              }
+          }) },
+        { "as many names as a state holds", limits::mostDistinctNames, insideParameters ([] (juce::MemoryOutputStream& out, int count) {
+              for (int i = 7; i < count; ++i)
+                  out << "<n" << i << "/>";
+          }) },
+        { "as many bytes as a state holds", (int) vl::pluginCore::PresetsManager::largestPresetFileSize,
+          insideParameters ([] (juce::MemoryOutputStream& out, int count) {
+              const juce::String start ("<x a=\""), end ("\"/>");
+              const auto around = std::strlen (head) + std::strlen (tail) + (size_t) start.length() + (size_t) end.length();
+              out << start;
+              out.writeRepeatedByte ('A', (size_t) count - around);
+              out << end;
+          }) },
+        // One id a million times and more, up to what a state may hold; written again with the
+        // parameters' own elements, such a state came to 4,194,892 bytes.
+        { "a locked id repeated as often as a state holds", (int) vl::pluginCore::PresetsManager::largestPresetFileSize,
+          [] (juce::MemoryOutputStream& out, int count) {
+              const juce::String start ("<Novu lockedParams=\""), end ("dry\"><PARAMS><PARAM id=\"size\" value=\"33\"/></PARAMS></Novu>");
+              const auto room = count - start.length() - end.length();
+              out << start;
+
+              for (int i = 0; i < room / 4; ++i)
+                  out << "wet;";
+
+              out << end;
+              out.writeRepeatedByte (' ', (size_t) (room % 4)); // after the document, where spaces may stand
+          } },
+        // The writer writes every character beyond ASCII as a reference: two bytes become six.
+        { "locked ids that the writer makes longer", 0, [] (juce::MemoryOutputStream& out, int) {
+             out << "<Novu lockedParams=\"wet";
+
+             for (int i = 0; i < 100000; ++i)
+                 out << ";" << juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9")) << i;
+
+             out << "\"><PARAMS><PARAM id=\"size\" value=\"33\"/></PARAMS></Novu>";
+         } },
+    };
+
+    const auto stateOf = [] (const TextOf& textOf, int count) {
+        juce::MemoryOutputStream text;
+        textOf (text, count);
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) text.getDataSize());
+        blob.write (text.getData(), text.getDataSize());
+        return blob.getMemoryBlock();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // Used: values, an editor size, a lock, an edited preset.
+        auto processor = novu::test::makeCoreTestProcessor();
+        processor->setPlain ("size", 10.0f);
+        processor->setPlain ("wet", -20.0f);
+        processor->editorWidth = 1000;
+        processor->editorHeight = 500;
+        processor->lockedParameterIds = { "dry" };
+        processor->presetsManager.setCurrentPreset (processor->presetsManager.folders.userFolder.getChildFile ("Mine.vlpreset"));
+        processor->presetsManager.setDirty (true);
+
+        if (c.limit > 0)
+        {
+            // One more is refused: the state holds as much as a state may.
+            restore (*processor, stateOf (c.textOf, c.limit + 1));
+            EXPECT_FLOAT_EQ (processor->getPlain ("size"), 10.0f);
+        }
+
+        restore (*processor, stateOf (c.textOf, c.limit));
+        ASSERT_FLOAT_EQ (processor->getPlain ("size"), 33.0f);
+
+        const auto state = saveState (*processor);
+        const auto readBack = vl::pluginCore::readHostStateXml (state.getData(), (int) state.getSize());
+        EXPECT_NE (readBack, nullptr) << state.getSize() << " bytes";
+
+        if (readBack == nullptr)
+            continue;
+
+        auto target = novu::test::makeCoreTestProcessor();
+        target->setPlain ("size", 90.0f);
+        target->setPlain ("wet", -50.0f);
+        restore (*target, state);
+
+        for (int i = 0; i < processor->getParameters().size(); ++i)
+            EXPECT_EQ (target->getParameters()[i]->getValue(), processor->getParameters()[i]->getValue()) << processor->getParameters()[i]->getName (100);
+
+        juce::StringArray lockedParameters;
+
+        for (const auto& id : processor->lockedParameterIds)
+            if (processor->parameters.getParameter (id) != nullptr)
+                lockedParameters.addIfNotAlreadyThere (id);
+
+        EXPECT_EQ (target->lockedParameterIds, lockedParameters);
+        EXPECT_EQ (target->editorWidth, processor->editorWidth);
+        EXPECT_EQ (target->editorHeight, processor->editorHeight);
+        EXPECT_EQ (target->presetsManager.getCurrentPreset(), processor->presetsManager.getCurrentPreset());
+        EXPECT_EQ (target->presetsManager.isDirty(), processor->presetsManager.isDirty());
     }
 }
 

@@ -1,8 +1,8 @@
 // Every input of the fuzz targets' committed corpora (tests/fuzz/corpus), replayed through the
 // readers the fuzzers drive (support/StoredDataPaths): none may crash, hang or fire an assertion,
-// and a damaged one changes nothing (the Standalone's settings set it aside). A file whose name
-// starts with "sound-" holds data the product wrote or could have written and must be applied;
-// every other file is damaged.
+// a damaged one changes nothing (the settings files are set aside), and what the product then
+// writes reads back. A file whose name starts with "sound-" holds data the product wrote or could
+// have written and must be applied; every other file is damaged.
 
 #include "NovuAudioProcessor.h"
 #include "support/ScopedDataRoot.h"
@@ -106,7 +106,8 @@ void replayOnUsedProcessors (const char* target, Replay&& replay)
 TEST (StoredDataCorpus, EveryHostStateIsReadSafelyAndADamagedOneChangesNothing)
 {
     replayOnUsedProcessors ("host-state", [] (const CorpusInput& input, NovuAudioProcessor& processor, const juce::MemoryBlock& before) {
-        StoredDataPaths::restoreHostState (processor, input.bytes.getData(), input.bytes.getSize());
+        EXPECT_TRUE (StoredDataPaths::restoreHostState (processor, input.bytes.getData(), input.bytes.getSize()))
+            << "the state written afterwards would not restore";
 
         if (input.sound)
         {
@@ -144,15 +145,23 @@ TEST (StoredDataCorpus, EverySettingsFileIsReadSafelyAndADamagedOneLeavesTheDefa
     {
         SCOPED_TRACE (input.name);
         announce (input);
-        const auto tree = StoredDataPaths::readSettingsFile (input.bytes.getData(), input.bytes.getSize());
+        const auto reading = StoredDataPaths::readSettingsFile (input.bytes.getData(), input.bytes.getSize());
+
+        EXPECT_TRUE (reading.savedAlike) << "changed, saved and read again, the values changed";
 
         if (input.sound)
         {
-            EXPECT_GT (tree.getNumProperties(), 0) << "not read";
+            EXPECT_FALSE (reading.setAside);
+            EXPECT_GT (reading.values.size(), 0) << "not read";
+
+            if (reading.values.containsKey (vl::pluginCore::SettingsStore::settingsId.toString()))
+            {
+                EXPECT_GT (reading.tree.getNumProperties(), 0) << "the settings not read";
+            }
         }
         else
         {
-            EXPECT_TRUE (tree.isEquivalentTo (defaults)) << "a damaged file gave " << tree.toXmlString();
+            EXPECT_TRUE (reading.tree.isEquivalentTo (defaults)) << "a damaged file gave " << reading.tree.toXmlString();
         }
 
         EXPECT_EQ (vl::pluginCore::SettingsStore::getSettingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 0);
