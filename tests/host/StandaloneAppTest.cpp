@@ -128,14 +128,12 @@ bool waitUntilSettled (RunningStandalone& standalone, const FolderWatch& watch, 
     return standalone.waitUntil (watch, [&] { return readKeptState (settingsFile).feedback.has_value(); });
 }
 
-/** Turns the feedback knob and waits until the window shows the change. */
+/** Turns the feedback knob with the mouse wheel. */
 void turnFeedbackKnob (StandaloneWindow& window, int notches)
 {
     const auto knob = feedbackKnobIn (window.getBounds());
     ASSERT_FALSE (knob.isEmpty());
-    const auto before = window.grab (knob);
     window.turnMouseWheel (knob.getCentre(), notches);
-    ASSERT_TRUE (window.waitUntilAreaChangesFrom (knob, before)) << "the knob never moved";
 }
 } // namespace
 

@@ -5,17 +5,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
+#include <cstdlib>
 #include <poll.h>
 
 namespace novu::test
 {
 namespace
 {
-// Between two looks at a window whose pixels are awaited; the application's end also wakes it.
-constexpr int pixelPollIntervalMs = 20;
-
 bool isViewable (::Display* display, Window window)
 {
     XWindowAttributes attributes;
@@ -155,25 +152,41 @@ juce::Rectangle<int> StandaloneWindow::getScreenBounds() const
 void StandaloneWindow::moveTo (juce::Point<int> topLeftOnScreen)
 {
     XMoveWindow (display->connection, window, topLeftOnScreen.x, topLeftOnScreen.y);
-    XSync (display->connection, False);
+    deliver();
 }
 
 void StandaloneWindow::turnMouseWheel (juce::Point<int> inWindow, int notches)
 {
     auto* connection = display->connection;
     const auto onScreen = getBounds().getPosition() + inWindow;
-    XTestFakeMotionEvent (connection, DefaultScreen (connection), onScreen.x, onScreen.y, CurrentTime);
 
     // X reports the wheel as buttons: 4 turns it up, 5 down.
-    const auto button = notches > 0 ? 4u : 5u;
+    XEvent event {};
+    auto& button = event.xbutton;
+    button.window = window;
+    button.root = DefaultRootWindow (connection);
+    button.subwindow = 0;
+    button.x = inWindow.x;
+    button.y = inWindow.y;
+    button.x_root = onScreen.x;
+    button.y_root = onScreen.y;
+    button.same_screen = True;
+    button.button = notches > 0 ? Button4 : Button5;
 
     for (int i = 0; i < std::abs (notches); ++i)
     {
-        XTestFakeButtonEvent (connection, button, True, CurrentTime);
-        XTestFakeButtonEvent (connection, button, False, CurrentTime);
+        // Each notch at a moment of its own: the framework's sliders take wheel events of one
+        // moment for duplicates.
+        button.time = ++eventTime;
+        button.type = ButtonPress;
+        XSendEvent (connection, window, True, ButtonPressMask, &event);
+        button.type = ButtonRelease;
+        button.state = button.button == Button4 ? Button4Mask : Button5Mask;
+        XSendEvent (connection, window, True, ButtonReleaseMask, &event);
+        button.state = 0;
     }
 
-    XSync (connection, False);
+    deliver();
 }
 
 void StandaloneWindow::askToClose()
@@ -187,39 +200,15 @@ void StandaloneWindow::askToClose()
     event.xclient.data.l[0] = (long) XInternAtom (connection, "WM_DELETE_WINDOW", False);
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent (connection, window, False, NoEventMask, &event);
-    XSync (connection, False);
+    deliver();
 }
 
-std::vector<juce::uint32> StandaloneWindow::grab (juce::Rectangle<int> inWindow) const
+void StandaloneWindow::deliver()
 {
-    std::vector<juce::uint32> pixels;
-    auto* image = XGetImage (display->connection, window, inWindow.getX(), inWindow.getY(), (unsigned int) inWindow.getWidth(),
-                             (unsigned int) inWindow.getHeight(), AllPlanes, ZPixmap);
-
-    if (image == nullptr)
-        return pixels;
-
-    for (int y = 0; y < inWindow.getHeight(); ++y)
-        for (int x = 0; x < inWindow.getWidth(); ++x)
-            pixels.push_back ((juce::uint32) XGetPixel (image, x, y));
-
-    XDestroyImage (image);
-    return pixels;
-}
-
-bool StandaloneWindow::waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) RunningStandalone::waitCeilingMs;
-
-    while (grab (inWindow) == pixels)
-    {
-        if (application.hasEnded() || juce::Time::getMillisecondCounter() >= deadline)
-            return false;
-
-        pollfd descriptor { application.getEndDescriptor(), POLLIN, 0 };
-        ::poll (&descriptor, 1, pixelPollIntervalMs);
-    }
-
-    return true;
+    // The first round trip ends once the server has handled the requests; it writes the events
+    // they caused to each client's connection before it reads another request of ours, so the
+    // second ends only after the application's connection holds them.
+    XSync (display->connection, False);
+    XSync (display->connection, False);
 }
 } // namespace novu::test

@@ -5,13 +5,17 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
-#include <vector>
 
 namespace novu::test
 {
-/** The main window of a running Standalone application on the test's X display, driven as a user
-    drives it, through the X server: moved, the mouse wheel turned over it (XTest), asked to close
-    as a desktop asks; and looked at: where it is, what its pixels show.
+/** The main window of a running Standalone application on the test's X display, driven through the
+    X server as a desktop drives it: moved, the mouse wheel turned over it, asked to close; and
+    looked at: where it is.
+
+    Other tests share the display, their windows may lie over this one and the pointer is theirs
+    too, so the wheel's events go to this window itself rather than through the pointer. Every
+    action returns once the application's connection holds its events: a request to quit sent
+    afterwards (a signal) finds them there, and the application handles them first.
 
     Positions inside the window are in its own coordinates, from its top-left corner. */
 class StandaloneWindow
@@ -38,18 +42,16 @@ public:
     /** Sends the request a desktop sends when the user closes the window (WM_DELETE_WINDOW). */
     void askToClose();
 
-    /** The pixels of an area of the window, row by row. */
-    std::vector<juce::uint32> grab (juce::Rectangle<int> inWindow) const;
-
-    /** Waits until the area shows other pixels than these; false when the application ended or
-        the ceiling passed first. */
-    bool waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels);
-
 private:
+    /** Returns once the server has written the events of the requests sent so far to the
+        application's connection. */
+    void deliver();
+
     struct Display;
     std::unique_ptr<Display> display;
     RunningStandalone& application;
     unsigned long window = 0;
+    unsigned long eventTime = 0;
 
     JUCE_DECLARE_NON_COPYABLE (StandaloneWindow)
 };
