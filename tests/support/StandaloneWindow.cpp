@@ -13,6 +13,9 @@ namespace novu::test
 {
 namespace
 {
+// Between two events that wake a framework whose connection holds an unread close request.
+constexpr int nudgeIntervalMs = 100;
+
 bool isViewable (::Display* display, Window window)
 {
     XWindowAttributes attributes;
@@ -201,6 +204,24 @@ void StandaloneWindow::askToClose()
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent (connection, window, False, NoEventMask, &event);
     deliver();
+
+    XEvent nudge {};
+    nudge.xclient.type = ClientMessage;
+    nudge.xclient.window = window;
+    nudge.xclient.message_type = XInternAtom (connection, "_NOVU_TEST_NUDGE", False);
+    nudge.xclient.format = 32;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) RunningStandalone::waitCeilingMs;
+
+    while (! application.hasEnded() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        pollfd descriptor { application.getEndDescriptor(), POLLIN, 0 };
+
+        if (::poll (&descriptor, 1, nudgeIntervalMs) == 0)
+        {
+            XSendEvent (connection, window, False, NoEventMask, &nudge);
+            deliver();
+        }
+    }
 }
 
 void StandaloneWindow::deliver()

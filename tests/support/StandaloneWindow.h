@@ -39,7 +39,13 @@ public:
     /** Turns the wheel of the mouse over a point of the window: up for positive notches. */
     void turnMouseWheel (juce::Point<int> inWindow, int notches);
 
-    /** Sends the request a desktop sends when the user closes the window (WM_DELETE_WINDOW). */
+    /** Sends the request a desktop sends when the user closes the window (WM_DELETE_WINDOW), and
+        returns once the application has ended or the ceiling passed.
+
+        The framework reads X events only when its connection has news: one that Xlib took in
+        while the application was drawing (its knob animating after the wheel, say) waits for the
+        next. A desktop sends more events all the time; here, until the application ends, an event
+        the framework ignores follows every tenth of a second. */
     void askToClose();
 
 private:
