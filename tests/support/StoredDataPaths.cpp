@@ -1,5 +1,7 @@
 #include "StoredDataPaths.h"
 
+#include "PropertiesFiles.h"
+
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -83,21 +85,6 @@ juce::String pluginStateInBase64()
     }();
 
     return text;
-}
-
-/** An audio set-up as the framework's device manager stores it. */
-juce::XmlElement audioSetup()
-{
-    juce::XmlElement setup ("DEVICESETUP");
-    setup.setAttribute ("deviceType", "ALSA");
-    setup.setAttribute ("audioOutputDeviceName", "Built-in Audio Analog Stereo");
-    setup.setAttribute ("audioInputDeviceName", "Built-in Audio Analog Stereo");
-    setup.setAttribute ("audioDeviceRate", 48000.0);
-    setup.setAttribute ("audioDeviceBufSize", 512);
-    setup.setAttribute ("audioDeviceInChans", "11");
-    setup.setAttribute ("audioDeviceOutChans", "11");
-    setup.createNewChildElement ("MIDIINPUT")->setAttribute ("identifier", "hw:1,0,0");
-    return setup;
 }
 } // namespace
 
@@ -242,7 +229,7 @@ StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (
             reading.keptItsBytes = sameBytes (input, bytesOfFile (setAside));
 
         // What the window and the holder write as the application quits, and its save.
-        const auto setup = audioSetup();
+        const auto setup = novu::test::frameworkAudioSetup();
         settings.setValue ("windowX", 123);
         settings.setValue ("windowY", 45);
         settings.setValue ("audioSetup", &setup);

@@ -15,6 +15,20 @@ constexpr const char* parameterTag = "PARAM";
 constexpr const char* parameterIdAttribute = "id";
 constexpr const char* parameterValueAttribute = "value";
 
+/** The state document's root, with the remembered editor size where there is one. */
+std::unique_ptr<juce::XmlElement> createRootXml (const juce::String& tag, int editorWidth, int editorHeight)
+{
+    auto xml = std::make_unique<juce::XmlElement> (tag);
+
+    if (editorWidth > 0)
+        xml->setAttribute (editorWidthAttribute, editorWidth);
+
+    if (editorHeight > 0)
+        xml->setAttribute (editorHeightAttribute, editorHeight);
+
+    return xml;
+}
+
 int readEditorDimension (const juce::XmlElement& xml, const char* attribute)
 {
     const auto value = xml.getIntAttribute (attribute, -1);
@@ -218,13 +232,7 @@ bool PluginProcessor::isStateXmlOfThisPlugin (const juce::XmlElement& xml) const
 //==============================================================================
 std::unique_ptr<juce::XmlElement> PluginProcessor::createStateXml()
 {
-    auto xml = std::make_unique<juce::XmlElement> (getNameWithoutSeparators());
-
-    if (editorWidth > 0)
-        xml->setAttribute (editorWidthAttribute, editorWidth);
-
-    if (editorHeight > 0)
-        xml->setAttribute (editorHeightAttribute, editorHeight);
+    auto xml = createRootXml (getNameWithoutSeparators(), editorWidth, editorHeight);
 
     auto state = parameters.copyState();
 
@@ -295,13 +303,7 @@ void PluginProcessor::addCurrentPresetTo (juce::XmlElement& xml) const
 
 std::unique_ptr<juce::XmlElement> PluginProcessor::createCompactStateXml()
 {
-    auto xml = std::make_unique<juce::XmlElement> (getNameWithoutSeparators());
-
-    if (editorWidth > 0)
-        xml->setAttribute (editorWidthAttribute, editorWidth);
-
-    if (editorHeight > 0)
-        xml->setAttribute (editorHeightAttribute, editorHeight);
+    auto xml = createRootXml (getNameWithoutSeparators(), editorWidth, editorHeight);
 
     // Each parameter's own value, as createStateXml writes it.
     auto* paramsXml = xml->createNewChildElement (parameters.state.getType().toString());

@@ -15,18 +15,6 @@ using novu::test::bytesOf;
 using novu::test::PropertiesCount;
 using vl::pluginCore::StandaloneAppSettings;
 
-/** An audio set-up as the framework's device manager stores it. */
-juce::XmlElement audioSetup()
-{
-    juce::XmlElement setup ("DEVICESETUP");
-    setup.setAttribute ("deviceType", "ALSA");
-    setup.setAttribute ("audioOutputDeviceName", "Built-in Audio Analog Stereo");
-    setup.setAttribute ("audioInputDeviceName", "Built-in Audio Analog Stereo");
-    setup.setAttribute ("audioDeviceRate", 48000.0);
-    setup.setAttribute ("audioDeviceBufSize", 256);
-    setup.createNewChildElement ("MIDIINPUT")->setAttribute ("identifier", "hw:1,0,0");
-    return setup;
-}
 
 /** What the framework's window and plug-in holder write as the application quits: the window's
     position, the audio set-up, the mute flag, the plug-in's state in base64 and the last state
@@ -35,7 +23,7 @@ void writeAsTheApplicationQuits (StandaloneAppSettings& settings)
 {
     juce::MemoryBlock state (3000);
     juce::Random (3).fillBitsRandomly (state.getData(), state.getSize());
-    const auto setup = audioSetup();
+    const auto setup = novu::test::frameworkAudioSetup();
 
     settings.setValue ("windowX", 120);
     settings.setValue ("windowY", 80);
@@ -69,7 +57,7 @@ TEST_F (StandaloneSettingsTest, TheAudioSetUpAndTheLargestPluginStateSurviveASav
     // The largest state the plug-in reads, in the base64 the holder stores.
     juce::MemoryBlock state (4 << 20);
     juce::Random (2).fillBitsRandomly (state.getData(), state.getSize());
-    const auto setup = audioSetup();
+    const auto setup = novu::test::frameworkAudioSetup();
 
     {
         StandaloneAppSettings settings (file);
@@ -97,7 +85,7 @@ TEST_F (StandaloneSettingsTest, TheAudioSetUpAndTheLargestPluginStateSurviveASav
 
 TEST_F (StandaloneSettingsTest, AFileTheFrameworksApplicationWroteIsRead)
 {
-    const auto setup = audioSetup();
+    const auto setup = novu::test::frameworkAudioSetup();
 
     {
         juce::PropertiesFile framework (file, {});
