@@ -304,6 +304,8 @@ TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNoth
         closeEditor (editor);
     }
 
+    // Let the warm-up's editors finish going (their deferred releases), so that they hide nothing.
+    novu::test::runMessageLoop (100);
     novu::test::AllocationCounter::ScopedCount count;
     // The sanitizer runs open fewer (their leak checker sees every block left at exit anyway).
     const int openings = novu::test::TestWorkload::scale (200, 20);
@@ -319,9 +321,11 @@ TEST_F (NovuAudioProcessorEditorTest, OpeningAndClosingTwoHundredTimesLeavesNoth
 
     // Let the messages the editors posted arrive (and release what they hold).
     novu::test::runMessageLoop (100);
-    const auto live = (std::int64_t) count.getNumAllocations() - (std::int64_t) count.getNumDeallocations();
-    // Fewer blocks live than half the editors opened: none of them left anything behind.
-    EXPECT_LT (live, openings / 2) << count.getNumAllocations() << " allocations, " << count.getNumDeallocations() << " releases";
+    // Objects only: the message thread's malloc also feeds Xlib's event queue, which keeps every node
+    // it ever needed and grows with the windows other processes open on the display meanwhile.
+    const auto live = (std::int64_t) count.getNumObjectAllocations() - (std::int64_t) count.getNumObjectDeallocations();
+    // Fewer objects live than half the editors opened: none of them left anything behind.
+    EXPECT_LT (live, openings / 2) << count.getNumObjectAllocations() << " allocations, " << count.getNumObjectDeallocations() << " releases";
 
     // The processor still works: its parameters move, its audio comes out finite.
     processor.parameters.getParameter ("freeze")->setValueNotifyingHost (1.0f);

@@ -21,12 +21,17 @@ namespace
 // allocates, so they are safe inside malloc itself.
 thread_local std::uint64_t allocationsOnThisThread = 0;
 thread_local std::uint64_t deallocationsOnThisThread = 0;
+
+// Those made through operator new and delete alone.
+thread_local std::uint64_t objectAllocationsOnThisThread = 0;
+thread_local std::uint64_t objectDeallocationsOnThisThread = 0;
 } // namespace
 
 namespace novu::test
 {
 AllocationCounter::ScopedCount::ScopedCount() noexcept
-    : allocationsAtStart (allocationsOnThisThread), deallocationsAtStart (deallocationsOnThisThread)
+    : allocationsAtStart (allocationsOnThisThread), deallocationsAtStart (deallocationsOnThisThread),
+      objectAllocationsAtStart (objectAllocationsOnThisThread), objectDeallocationsAtStart (objectDeallocationsOnThisThread)
 {
 }
 
@@ -38,6 +43,16 @@ std::uint64_t AllocationCounter::ScopedCount::getNumAllocations() const noexcept
 std::uint64_t AllocationCounter::ScopedCount::getNumDeallocations() const noexcept
 {
     return deallocationsOnThisThread - deallocationsAtStart;
+}
+
+std::uint64_t AllocationCounter::ScopedCount::getNumObjectAllocations() const noexcept
+{
+    return objectAllocationsOnThisThread - objectAllocationsAtStart;
+}
+
+std::uint64_t AllocationCounter::ScopedCount::getNumObjectDeallocations() const noexcept
+{
+    return objectDeallocationsOnThisThread - objectDeallocationsAtStart;
 }
 
 bool AllocationCounter::countsMalloc() noexcept { return NOVU_COUNT_MALLOC != 0; }
@@ -119,6 +134,8 @@ namespace
 {
 void* allocate (std::size_t size)
 {
+    ++objectAllocationsOnThisThread;
+
 #if ! NOVU_COUNT_MALLOC
     AllocationCounter::noteAllocation(); // malloc below counts itself otherwise
 #endif
@@ -140,6 +157,8 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
+    ++objectAllocationsOnThisThread;
+
 #if ! NOVU_COUNT_MALLOC
     AllocationCounter::noteAllocation();
 #endif
@@ -156,6 +175,9 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
 
 void release (void* block) noexcept
 {
+    if (block != nullptr)
+        ++objectDeallocationsOnThisThread;
+
 #if ! NOVU_COUNT_MALLOC
     if (block != nullptr)
         AllocationCounter::noteDeallocation();

@@ -29,8 +29,14 @@ public:
         std::uint64_t getNumAllocations() const noexcept;
         std::uint64_t getNumDeallocations() const noexcept;
 
+        /** Those made through operator new and delete alone, leaving out C libraries' malloc
+            (Xlib's event queue, for one, which keeps every node it ever needed). */
+        std::uint64_t getNumObjectAllocations() const noexcept;
+        std::uint64_t getNumObjectDeallocations() const noexcept;
+
     private:
         std::uint64_t allocationsAtStart, deallocationsAtStart;
+        std::uint64_t objectAllocationsAtStart, objectDeallocationsAtStart;
     };
 
     /** True when malloc and friends are counted as well as operator new (builds without a
