@@ -18,20 +18,6 @@ juce::MemoryBlock bytesOf (const juce::String& text)
     return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 
-juce::XmlElement frameworkAudioSetup()
-{
-    juce::XmlElement setup ("DEVICESETUP");
-    setup.setAttribute ("deviceType", "ALSA");
-    setup.setAttribute ("audioOutputDeviceName", "Built-in Audio Analog Stereo");
-    setup.setAttribute ("audioInputDeviceName", "Built-in Audio Analog Stereo");
-    setup.setAttribute ("audioDeviceRate", 48000.0);
-    setup.setAttribute ("audioDeviceBufSize", 512);
-    setup.setAttribute ("audioDeviceInChans", "11");
-    setup.setAttribute ("audioDeviceOutChans", "11");
-    setup.createNewChildElement ("MIDIINPUT")->setAttribute ("identifier", "hw:1,0,0");
-    return setup;
-}
-
 juce::String propertiesFileStoring (const juce::String& key, const juce::String& text)
 {
     juce::XmlElement properties ("PROPERTIES");

@@ -12,9 +12,6 @@ juce::MemoryBlock bytesOf (const juce::File&);
 /** The bytes of a text in UTF-8, without a terminating null. */
 juce::MemoryBlock bytesOf (const juce::String&);
 
-/** An audio set-up as the framework's device manager stores it in the Standalone's settings. */
-juce::XmlElement frameworkAudioSetup();
-
 /** A properties file in the framework's XML format whose one value, `key`, is `text` in the
     "val" attribute. */
 juce::String propertiesFileStoring (const juce::String& key, const juce::String& text);

@@ -1,7 +1,5 @@
 #include "StoredDataPaths.h"
 
-#include "PropertiesFiles.h"
-
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -229,7 +227,7 @@ StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (
             reading.keptItsBytes = sameBytes (input, bytesOfFile (setAside));
 
         // What the window and the holder write as the application quits, and its save.
-        const auto setup = novu::test::frameworkAudioSetup();
+        const auto setup = frameworkAudioSetup();
         settings.setValue ("windowX", 123);
         settings.setValue ("windowY", 45);
         settings.setValue ("audioSetup", &setup);
@@ -253,6 +251,20 @@ StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (
 
     folder.deleteRecursively();
     return reading;
+}
+
+juce::XmlElement StoredDataPaths::frameworkAudioSetup()
+{
+    juce::XmlElement setup ("DEVICESETUP");
+    setup.setAttribute ("deviceType", "ALSA");
+    setup.setAttribute ("audioOutputDeviceName", "Built-in Audio Analog Stereo");
+    setup.setAttribute ("audioInputDeviceName", "Built-in Audio Analog Stereo");
+    setup.setAttribute ("audioDeviceRate", 48000.0);
+    setup.setAttribute ("audioDeviceBufSize", 512);
+    setup.setAttribute ("audioDeviceInChans", "11");
+    setup.setAttribute ("audioDeviceOutChans", "11");
+    setup.createNewChildElement ("MIDIINPUT")->setAttribute ("identifier", "hw:1,0,0");
+    return setup;
 }
 
 void StoredDataPaths::writeFile (const juce::File& file, const void* data, size_t numBytes)

@@ -70,6 +70,9 @@ public:
         the settings folder holds no file. */
     static StandaloneReading readStandaloneSettingsFile (const void* data, size_t numBytes);
 
+    /** An audio set-up as the framework's device manager stores it in the Standalone's settings. */
+    static juce::XmlElement frameworkAudioSetup();
+
 private:
     /** Replaces the file with exactly these bytes, an empty file included. */
     static void writeFile (const juce::File&, const void* data, size_t numBytes);

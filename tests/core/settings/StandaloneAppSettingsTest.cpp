@@ -2,6 +2,7 @@
 // window and plug-in holder keep.
 
 #include "support/PropertiesFiles.h"
+#include "support/StoredDataPaths.h"
 #include "support/ScopedDataRoot.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
@@ -23,7 +24,7 @@ void writeAsTheApplicationQuits (StandaloneAppSettings& settings)
 {
     juce::MemoryBlock state (3000);
     juce::Random (3).fillBitsRandomly (state.getData(), state.getSize());
-    const auto setup = novu::test::frameworkAudioSetup();
+    const auto setup = novu::test::StoredDataPaths::frameworkAudioSetup();
 
     settings.setValue ("windowX", 120);
     settings.setValue ("windowY", 80);
@@ -57,7 +58,7 @@ TEST_F (StandaloneSettingsTest, TheAudioSetUpAndTheLargestPluginStateSurviveASav
     // The largest state the plug-in reads, in the base64 the holder stores.
     juce::MemoryBlock state (4 << 20);
     juce::Random (2).fillBitsRandomly (state.getData(), state.getSize());
-    const auto setup = novu::test::frameworkAudioSetup();
+    const auto setup = novu::test::StoredDataPaths::frameworkAudioSetup();
 
     {
         StandaloneAppSettings settings (file);
@@ -85,7 +86,7 @@ TEST_F (StandaloneSettingsTest, TheAudioSetUpAndTheLargestPluginStateSurviveASav
 
 TEST_F (StandaloneSettingsTest, AFileTheFrameworksApplicationWroteIsRead)
 {
-    const auto setup = novu::test::frameworkAudioSetup();
+    const auto setup = novu::test::StoredDataPaths::frameworkAudioSetup();
 
     {
         juce::PropertiesFile framework (file, {});
