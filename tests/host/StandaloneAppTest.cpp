@@ -128,12 +128,15 @@ bool waitUntilSettled (RunningStandalone& standalone, const FolderWatch& watch, 
     return standalone.waitUntil (watch, [&] { return readKeptState (settingsFile).feedback.has_value(); });
 }
 
-/** Turns the feedback knob with the mouse wheel. */
+/** Turns the feedback knob with the mouse wheel and waits until the window shows it turned, so
+    that the application has handled every event sent before. */
 void turnFeedbackKnob (StandaloneWindow& window, int notches)
 {
     const auto knob = feedbackKnobIn (window.getBounds());
     ASSERT_FALSE (knob.isEmpty());
+    const auto before = window.grab (knob);
     window.turnMouseWheel (knob.getCentre(), notches);
+    ASSERT_TRUE (window.waitUntilAreaChangesFrom (knob, before)) << "the knob never moved";
 }
 } // namespace
 
@@ -221,8 +224,8 @@ TEST (StandaloneApp, EveryWayOfAskingItToQuitKeepsWhatTheUserDidForTheNextStart)
             })) << "the change never reached the settings file: feedback "
                 << afterFirstChange.feedback.value_or (-1.0) << ", window at " << afterFirstChange.windowPosition.value_or (juce::Point<int> (-1, -1)).toString();
 
-            // Then, right before the request to quit, a last change of each, which only the quit
-            // can save in time.
+            // Then a last change of each, which only the quit can save in time: the request to
+            // quit follows as soon as the window shows the knob turned.
             window.moveTo (lastPosition);
             turnFeedbackKnob (window, 3);
             c.askToQuit (standalone, window);

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <cstdlib>
 #include <poll.h>
@@ -13,8 +14,11 @@ namespace novu::test
 {
 namespace
 {
-// Between two events that wake a framework whose connection holds an unread close request.
+// Between two events that wake a framework whose connection holds events it has not read.
 constexpr int nudgeIntervalMs = 100;
+
+// Between two looks at what the window shows.
+constexpr int pixelPollIntervalMs = 20;
 
 bool isViewable (::Display* display, Window window)
 {
@@ -128,6 +132,10 @@ StandaloneWindow::StandaloneWindow (RunningStandalone& runningApplication, const
             XNextEvent (connection, &event);
         }
     }
+
+    XSelectInput (connection, DefaultRootWindow (connection), NoEventMask);
+    XCompositeRedirectWindow (connection, window, CompositeRedirectAutomatic);
+    XSync (connection, False);
 }
 
 StandaloneWindow::~StandaloneWindow() = default;
@@ -204,24 +212,62 @@ void StandaloneWindow::askToClose()
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent (connection, window, False, NoEventMask, &event);
     deliver();
+    waitWhileNudging ([] { return false; });
+}
 
+std::vector<juce::uint32> StandaloneWindow::grab (juce::Rectangle<int> inWindow) const
+{
+    std::vector<juce::uint32> pixels;
+    auto* image = XGetImage (display->connection, window, inWindow.getX(), inWindow.getY(), (unsigned int) inWindow.getWidth(),
+                             (unsigned int) inWindow.getHeight(), AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return pixels;
+
+    for (int y = 0; y < inWindow.getHeight(); ++y)
+        for (int x = 0; x < inWindow.getWidth(); ++x)
+            pixels.push_back ((juce::uint32) XGetPixel (image, x, y));
+
+    XDestroyImage (image);
+    return pixels;
+}
+
+bool StandaloneWindow::waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels)
+{
+    return waitWhileNudging ([&] { return grab (inWindow) != pixels; });
+}
+
+bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition)
+{
+    auto* connection = display->connection;
     XEvent nudge {};
     nudge.xclient.type = ClientMessage;
     nudge.xclient.window = window;
     nudge.xclient.message_type = XInternAtom (connection, "_NOVU_TEST_NUDGE", False);
     nudge.xclient.format = 32;
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) RunningStandalone::waitCeilingMs;
 
-    while (! application.hasEnded() && juce::Time::getMillisecondCounter() < deadline)
+    const auto start = juce::Time::getMillisecondCounter();
+    auto lastNudge = start;
+
+    while (! condition())
     {
-        pollfd descriptor { application.getEndDescriptor(), POLLIN, 0 };
+        const auto now = juce::Time::getMillisecondCounter();
 
-        if (::poll (&descriptor, 1, nudgeIntervalMs) == 0)
+        if (application.hasEnded() || now - start >= (juce::uint32) RunningStandalone::waitCeilingMs)
+            return false;
+
+        if (now - lastNudge >= (juce::uint32) nudgeIntervalMs)
         {
             XSendEvent (connection, window, False, NoEventMask, &nudge);
             deliver();
+            lastNudge = now;
         }
+
+        pollfd descriptor { application.getEndDescriptor(), POLLIN, 0 };
+        ::poll (&descriptor, 1, pixelPollIntervalMs);
     }
+
+    return true;
 }
 
 void StandaloneWindow::deliver()

@@ -4,18 +4,25 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace novu::test
 {
 /** The main window of a running Standalone application on the test's X display, driven through the
     X server as a desktop drives it: moved, the mouse wheel turned over it, asked to close; and
-    looked at: where it is.
+    looked at: where it is, what it shows.
 
     Other tests share the display, their windows may lie over this one and the pointer is theirs
-    too, so the wheel's events go to this window itself rather than through the pointer. Every
-    action returns once the application's connection holds its events: a request to quit sent
-    afterwards (a signal) finds them there, and the application handles them first.
+    too: the wheel's events go to this window itself rather than through the pointer, and the
+    window is drawn off the screen as well (Composite), so that its own pixels can be read whatever
+    lies over it.
+
+    The framework reads X events only when its connection has news: one that Xlib took in while
+    the application was busy drawing waits for the next. A desktop sends events all the time; here,
+    while a wait for the application lasts, an event the framework ignores follows every tenth of
+    a second.
 
     Positions inside the window are in its own coordinates, from its top-left corner. */
 class StandaloneWindow
@@ -40,18 +47,24 @@ public:
     void turnMouseWheel (juce::Point<int> inWindow, int notches);
 
     /** Sends the request a desktop sends when the user closes the window (WM_DELETE_WINDOW), and
-        returns once the application has ended or the ceiling passed.
-
-        The framework reads X events only when its connection has news: one that Xlib took in
-        while the application was drawing (its knob animating after the wheel, say) waits for the
-        next. A desktop sends more events all the time; here, until the application ends, an event
-        the framework ignores follows every tenth of a second. */
+        returns once the application has ended or the ceiling passed. */
     void askToClose();
+
+    /** The window's own pixels in an area, row by row. */
+    std::vector<juce::uint32> grab (juce::Rectangle<int> inWindow) const;
+
+    /** Waits until the area shows other pixels than these, which tells that the application has
+        handled the events sent before; false when it ended or the ceiling passed first. */
+    bool waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels);
 
 private:
     /** Returns once the server has written the events of the requests sent so far to the
         application's connection. */
     void deliver();
+
+    /** Waits until the condition holds, sending the application an event it ignores every tenth
+        of a second; false when the application ended or the ceiling passed first. */
+    bool waitWhileNudging (const std::function<bool()>& condition);
 
     struct Display;
     std::unique_ptr<Display> display;
