@@ -202,15 +202,7 @@ void StandaloneWindow::turnMouseWheel (juce::Point<int> inWindow, int notches)
 
 void StandaloneWindow::askToClose()
 {
-    auto* connection = display->connection;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (connection, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (connection, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent (connection, window, False, NoEventMask, &event);
+    sendClientMessage ("WM_PROTOCOLS", "WM_DELETE_WINDOW");
     deliver();
     waitWhileNudging ([] { return false; });
 }
@@ -239,13 +231,6 @@ bool StandaloneWindow::waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, 
 
 bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition)
 {
-    auto* connection = display->connection;
-    XEvent nudge {};
-    nudge.xclient.type = ClientMessage;
-    nudge.xclient.window = window;
-    nudge.xclient.message_type = XInternAtom (connection, "_NOVU_TEST_NUDGE", False);
-    nudge.xclient.format = 32;
-
     const auto start = juce::Time::getMillisecondCounter();
     auto lastNudge = start;
 
@@ -258,7 +243,7 @@ bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition)
 
         if (now - lastNudge >= (juce::uint32) nudgeIntervalMs)
         {
-            XSendEvent (connection, window, False, NoEventMask, &nudge);
+            sendClientMessage ("_NOVU_TEST_NUDGE", nullptr);
             deliver();
             lastNudge = now;
         }
@@ -268,6 +253,22 @@ bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition)
     }
 
     return true;
+}
+
+void StandaloneWindow::sendClientMessage (const char* type, const char* firstAtom)
+{
+    auto* connection = display->connection;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (connection, type, False);
+    event.xclient.format = 32;
+
+    if (firstAtom != nullptr)
+        event.xclient.data.l[0] = (long) XInternAtom (connection, firstAtom, False);
+
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (connection, window, False, NoEventMask, &event);
 }
 
 void StandaloneWindow::deliver()

@@ -58,6 +58,9 @@ public:
     bool waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels);
 
 private:
+    /** Sends the window a client message of this type, its first value the named atom if any. */
+    void sendClientMessage (const char* type, const char* firstAtom);
+
     /** Returns once the server has written the events of the requests sent so far to the
         application's connection. */
     void deliver();
