@@ -4,19 +4,26 @@
 
 namespace novu::test
 {
-/** Wakes whoever polls its descriptor when files appear in, move into or out of, or are written
-    in a folder (inotify). */
+/** Wakes whoever polls its descriptor when something happens in a folder (inotify). */
 class FolderWatch
 {
 public:
-    explicit FolderWatch (const juce::File& folder);
+    /** What wakes the poller. */
+    enum class Events
+    {
+        filesChanging, ///< files appear in, move into or out of, or are written in the folder
+        creations      ///< files or folders are created in it
+    };
+
+    explicit FolderWatch (const juce::File& folder, Events = Events::filesChanging);
     ~FolderWatch();
 
     /** For poll(); negative when the folder could not be watched. */
     int getDescriptor() const noexcept { return descriptor; }
 
-    /** Reads the events that woke the poller, so that the next poll waits for new ones. */
-    void drain() const;
+    /** Reads the events that woke the poller, so that the next poll waits for new ones; how many
+        there were. */
+    int drain() const;
 
 private:
     int descriptor;

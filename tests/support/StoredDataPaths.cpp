@@ -155,13 +155,6 @@ StoredDataPaths::SettingsReading StoredDataPaths::readSettingsFile (const void* 
     const auto settingsFile = SettingsStore::getSettingsFile();
     writeFile (settingsFile, input.getData(), input.getSize());
 
-    // Every value but the settings, which the store keeps as its tree.
-    const auto othersOf = [] (SettingsStore& store) {
-        auto values = store.getAllProperties();
-        values.remove (juce::StringRef (SettingsStore::settingsId.toString()));
-        return values;
-    };
-
     SettingsReading reading;
     juce::StringPairArray othersRead;
     juce::ValueTree changedTree;
@@ -172,7 +165,7 @@ StoredDataPaths::SettingsReading StoredDataPaths::readSettingsFile (const void* 
         reading.tree = store.settingsTree.createCopy();
         reading.values = store.getAllProperties();
         reading.setAside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged").existsAsFile();
-        othersRead = othersOf (store);
+        othersRead = valuesBesideTheSettings (store);
 
         // As the update check notes when it last looked; the store saves that as it goes.
         const auto lastCheck = store.settingsTree[SettingsStore::lastVersionCheckId].toString();
@@ -186,7 +179,7 @@ StoredDataPaths::SettingsReading StoredDataPaths::readSettingsFile (const void* 
     {
         SettingsStore store;
         const auto& expectedTree = leftAsItWas ? reading.tree : changedTree;
-        reading.savedAlike = othersOf (store) == othersRead && store.settingsTree.isEquivalentTo (expectedTree);
+        reading.savedAlike = valuesBesideTheSettings (store) == othersRead && store.settingsTree.isEquivalentTo (expectedTree);
     }
 
     for (const auto& file : settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
@@ -226,14 +219,7 @@ StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (
         if (reading.setAside)
             reading.keptItsBytes = sameBytes (input, bytesOfFile (setAside));
 
-        // What the window and the holder write as the application quits, and its save.
-        const auto setup = frameworkAudioSetup();
-        settings.setValue ("windowX", 123);
-        settings.setValue ("windowY", 45);
-        settings.setValue ("audioSetup", &setup);
-        settings.setValue ("shouldMuteInput", true);
-        settings.setValue ("filterState", pluginStateInBase64());
-        settings.setValue ("lastStateFile", "/home/someone/Novu state.xml");
+        writeAsTheStandaloneQuits (settings);
         expected = settings.getAllProperties();
         bytesBeforeTheSave = bytesOfFile (settingsFile);
         saved = settings.save();
@@ -251,6 +237,24 @@ StoredDataPaths::StandaloneReading StoredDataPaths::readStandaloneSettingsFile (
 
     folder.deleteRecursively();
     return reading;
+}
+
+juce::StringPairArray StoredDataPaths::valuesBesideTheSettings (vl::pluginCore::SettingsStore& store)
+{
+    auto values = store.getAllProperties();
+    values.remove (juce::StringRef (vl::pluginCore::SettingsStore::settingsId.toString()));
+    return values;
+}
+
+void StoredDataPaths::writeAsTheStandaloneQuits (juce::PropertySet& settings)
+{
+    const auto setup = frameworkAudioSetup();
+    settings.setValue ("windowX", 123);
+    settings.setValue ("windowY", 45);
+    settings.setValue ("audioSetup", &setup);
+    settings.setValue ("shouldMuteInput", true);
+    settings.setValue ("filterState", pluginStateInBase64());
+    settings.setValue ("lastStateFile", "/home/someone/Novu state.xml");
 }
 
 juce::XmlElement StoredDataPaths::frameworkAudioSetup()

@@ -63,12 +63,19 @@ public:
     /** The bytes as the Standalone application's settings file, read as its window and plug-in
         holder read it (the audio set-up through the framework's parser, the plug-in's state from
         base64, the window's position), then given every value the window and the holder write
-        (the window's position, an audio set-up, the mute flag, the plug-in's state, the last state
-        file) and saved, as when the application quits, and read again by a new object. That came
+        (writeAsTheStandaloneQuits) and saved, as when the application quits, and read again by a new object. That came
         back alike when it gave the values read with those written, or, should the save have said
         it could not write the file, the file kept its bytes and gave the values read. Afterwards
         the settings folder holds no file. */
     static StandaloneReading readStandaloneSettingsFile (const void* data, size_t numBytes);
+
+    /** The settings store's values besides the settings, which the store keeps as its tree. */
+    static juce::StringPairArray valuesBesideTheSettings (vl::pluginCore::SettingsStore&);
+
+    /** Gives the settings every value the Standalone's window and plug-in holder write as the
+        application quits: the window's position, an audio set-up, the mute flag, the plug-in's
+        state in base64 (made by a processor the first call makes) and the last state file. */
+    static void writeAsTheStandaloneQuits (juce::PropertySet& settings);
 
     /** An audio set-up as the framework's device manager stores it in the Standalone's settings. */
     static juce::XmlElement frameworkAudioSetup();

@@ -13,6 +13,9 @@ namespace
 {
 constexpr int quitSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
+// The pipe's writing end for the handlers, set once the pipe exists.
+std::atomic<int> wakeUpDescriptor { -1 };
+
 /** The pipe through which the signal handlers wake the message thread. Made once and kept for the
     life of the process: a handler running on another thread as a watcher goes could otherwise
     write into a descriptor that has been closed and handed out again. */
@@ -22,19 +25,18 @@ struct WakeUpPipe
     {
         if (::pipe2 (ends, O_CLOEXEC | O_NONBLOCK) != 0)
             ends[0] = ends[1] = -1;
+        else
+            wakeUpDescriptor = ends[1];
     }
 
     int ends[2];
 };
 
-WakeUpPipe& getWakeUpPipe()
+int getWakeUpReadEnd()
 {
     static WakeUpPipe pipe;
-    return pipe;
+    return pipe.ends[0];
 }
-
-// The writing end for the handlers, read once the pipe exists.
-std::atomic<int> wakeUpDescriptor { -1 };
 
 void wakeUpTheMessageThread (int)
 {
@@ -61,13 +63,10 @@ QuitRequestWatcher::QuitRequestWatcher (std::function<void()> onQuitRequested)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    const auto& pipe = getWakeUpPipe();
+    native->readEnd = getWakeUpReadEnd();
 
-    if (pipe.ends[0] < 0)
+    if (native->readEnd < 0)
         return;
-
-    native->readEnd = pipe.ends[0];
-    wakeUpDescriptor = pipe.ends[1];
 
     juce::LinuxEventLoop::registerFdCallback (native->readEnd, [readEnd = native->readEnd, onQuitRequested = std::move (onQuitRequested)] (int) {
         char requests[64];

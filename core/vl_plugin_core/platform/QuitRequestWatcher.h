@@ -10,7 +10,8 @@ namespace vl::pluginCore::platform
     SIGHUP (its terminal closed). The framework only stops its message loop on SIGINT and ignores
     the others. The handlers just wake the message thread through a pipe, so nothing unsafe runs
     inside a signal handler; a second signal while the first is being handled is one more call.
-    On Windows they are a console's Ctrl+C, Ctrl+Break and close events.
+    On Windows they are a console's Ctrl+C and Ctrl+Break; its close, logoff and shutdown events
+    end the process before the message thread could save anything, so they are left to the system.
 
     One at a time per process; the handlers that were there before come back when it goes. Make
     and destroy it on the message thread. */

@@ -57,14 +57,14 @@ bool isFiniteNumber (const juce::var& value)
     return std::isfinite (text.getDoubleValue());
 }
 
-/** The ids of a list separated by ';', each once where it first stands, leaving out blank ones.
-    A host state may repeat an id a million times: they are sorted out in time linear in the list. */
-juce::StringArray distinctIds (const juce::String& list)
+/** The ids, each once where it first stands, leaving out blank ones. A host state may repeat an
+    id a million times: they are sorted out in time linear in the list. */
+juce::StringArray distinctIds (const juce::StringArray& list)
 {
     juce::StringArray ids;
     std::unordered_set<juce::String> seen;
 
-    for (const auto& id : juce::StringArray::fromTokens (list, ";", {}))
+    for (const auto& id : list)
         if (id.containsNonWhitespaceChars() && seen.insert (id).second)
             ids.add (id);
 
@@ -321,10 +321,9 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::createCompactStateXml()
     }
 
     juce::StringArray locked;
-    std::unordered_set<juce::String> seen;
 
-    for (const auto& id : lockedParameterIds)
-        if (parameters.getParameter (id) != nullptr && seen.insert (id).second)
+    for (const auto& id : distinctIds (lockedParameterIds))
+        if (parameters.getParameter (id) != nullptr)
             locked.add (id);
 
     xml->setAttribute (lockedParamsAttribute, locked.joinIntoString (";"));
@@ -378,7 +377,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (lastPreset != nullptr && lastPreset->hasAttribute (dirtyAttribute))
         presetsManager.setDirty (lastPreset->getBoolAttribute (dirtyAttribute));
 
-    lockedParameterIds = distinctIds (xml->getStringAttribute (lockedParamsAttribute));
+    lockedParameterIds = distinctIds (juce::StringArray::fromTokens (xml->getStringAttribute (lockedParamsAttribute), ";", {}));
 }
 
 } // namespace vl::pluginCore

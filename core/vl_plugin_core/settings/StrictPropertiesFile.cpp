@@ -169,8 +169,31 @@ juce::String asReadBack (const juce::String& text)
     return text;
 }
 
-/** A value as a save writes it: its key, the text it reads back as and, for a stored element, the
-    element. */
+/** A value as a save writes it: the text it reads back as and, for a stored element, the element. */
+struct StoredForm
+{
+    juce::String text;
+    std::unique_ptr<juce::XmlElement> element;
+};
+
+/** The form a save writes the value in; nothing for a value that could not be read back. */
+std::optional<StoredForm> storedFormOf (const juce::String& value)
+{
+    auto text = asReadBack (value);
+
+    if (isPlainText (text))
+        return StoredForm { std::move (text), nullptr };
+
+    auto element = parseStoredXml (text);
+    auto kept = element != nullptr ? keptText (*element) : std::nullopt;
+
+    if (! kept)
+        return std::nullopt;
+
+    return StoredForm { std::move (*kept), std::move (element) };
+}
+
+/** A value as a save writes it, under its key. */
 struct WrittenValue
 {
     juce::String key, text;
@@ -190,20 +213,12 @@ std::vector<WrittenValue> valuesToWrite (const juce::StringPairArray& properties
     for (int i = 0; i < keys.size(); ++i)
     {
         auto key = asReadBack (keys[i]);
-        auto text = asReadBack (values[i]);
 
         if (key.isEmpty())
             continue;
 
-        if (isPlainText (text))
-        {
-            written.push_back ({ std::move (key), std::move (text), nullptr });
-        }
-        else if (auto element = parseStoredXml (text))
-        {
-            if (auto kept = keptText (*element))
-                written.push_back ({ std::move (key), std::move (*kept), std::move (element) });
-        }
+        if (auto form = storedFormOf (values[i]))
+            written.push_back ({ std::move (key), std::move (form->text), std::move (form->element) });
     }
 
     return written;
@@ -245,7 +260,8 @@ juce::MemoryBlock fileOf (std::vector<WrittenValue>& values, bool elementsAsText
 }
 
 /** Replaces the file with the bytes through a temporary file beside it, as the framework's writer
-    does, so that the file is whole at every moment. */
+    does, so that the file is whole at every moment. (File::replaceWithData would put a temporary
+    file cut short by a full disk in its place: it does not look whether the write succeeded.) */
 bool replaceFile (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     juce::TemporaryFile temporary (file);
@@ -327,13 +343,7 @@ void StrictPropertiesFile::setFileAsideAsDamaged()
 
 bool StrictPropertiesFile::isStorable (const juce::String& value)
 {
-    const auto text = asReadBack (value);
-
-    if (isPlainText (text))
-        return true;
-
-    const auto element = parseStoredXml (text);
-    return element != nullptr && keptText (*element);
+    return storedFormOf (value).has_value();
 }
 
 bool StrictPropertiesFile::needsToBeSaved() const

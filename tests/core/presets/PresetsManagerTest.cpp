@@ -3,6 +3,7 @@
 #include "support/CoreTestProcessor.h"
 #include "support/DamagedDocuments.h"
 #include "support/FolderSnapshot.h"
+#include "support/FolderWatch.h"
 #include "support/MessageLoop.h"
 #include "support/ParameterStateProcessor.h"
 #include "support/ScopedDataRoot.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,19 +168,9 @@ struct ScopedFileSizeLimit
 class FolderCreations
 {
 public:
-    explicit FolderCreations (const juce::File& folder)
-        : descriptor (::inotify_init1 (IN_CLOEXEC))
-    {
-        watching = descriptor >= 0 && ::inotify_add_watch (descriptor, folder.getFullPathName().toRawUTF8(), IN_CREATE) >= 0;
-    }
+    explicit FolderCreations (const juce::File& folder) : watch (folder, novu::test::FolderWatch::Events::creations) {}
 
-    ~FolderCreations()
-    {
-        if (descriptor >= 0)
-            ::close (descriptor);
-    }
-
-    bool isWatching() const noexcept { return watching; }
+    bool isWatching() const noexcept { return watch.getDescriptor() >= 0; }
 
     /** Waits for the next creation that has not been waited for; false when none came before
         the ceiling, a safety net. */
@@ -188,20 +178,12 @@ public:
     {
         while (pending == 0)
         {
-            pollfd readable { descriptor, POLLIN, 0 };
+            pollfd readable { watch.getDescriptor(), POLLIN, 0 };
 
             if (::poll (&readable, 1, novu::test::messageWaitCeilingMs) <= 0)
                 return false;
 
-            alignas (inotify_event) char events[4096];
-            const auto size = ::read (descriptor, events, sizeof (events));
-
-            for (ssize_t offset = 0; offset < size;)
-            {
-                const auto* event = reinterpret_cast<const inotify_event*> (events + offset);
-                offset += (ssize_t) (sizeof (inotify_event) + event->len);
-                ++pending;
-            }
+            pending += watch.drain();
         }
 
         --pending;
@@ -209,8 +191,7 @@ public:
     }
 
 private:
-    int descriptor;
-    bool watching = false;
+    novu::test::FolderWatch watch;
     int pending = 0;
 
     JUCE_DECLARE_NON_COPYABLE (FolderCreations)

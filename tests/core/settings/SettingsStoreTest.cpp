@@ -3,6 +3,7 @@
 #include "support/PropertiesFiles.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SpecialFiles.h"
+#include "support/StoredDataPaths.h"
 #include "support/UnprivilegedFileAccess.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
@@ -411,19 +412,12 @@ TEST (SettingsStore, AFileAtAnyLimitKeepsEveryValueThroughTheStoresSave)
         const auto bytes = c.fileHolding (c.limit);
         ASSERT_TRUE (settingsFile.replaceWithData (bytes.getData(), bytes.getSize()));
 
-        // Every value but the settings, which the store keeps as its tree.
-        const auto othersOf = [] (SettingsStore& store) {
-            auto values = store.getAllProperties();
-            values.remove (juce::StringRef (SettingsStore::settingsId.toString()));
-            return values;
-        };
-
         juce::StringPairArray others;
         juce::ValueTree read, changed;
 
         {
             SettingsShare share;
-            others = othersOf (*share);
+            others = novu::test::StoredDataPaths::valuesBesideTheSettings (*share);
             read = share->settingsTree.createCopy();
             ASSERT_GT (share->getAllProperties().size(), 0);
             share->settingsTree.setProperty (SettingsStore::lastVersionCheckId, "1234567", nullptr);
@@ -437,7 +431,7 @@ TEST (SettingsStore, AFileAtAnyLimitKeepsEveryValueThroughTheStoresSave)
 
         SettingsShare share;
         EXPECT_FALSE (setAside.exists());
-        EXPECT_TRUE (othersOf (*share) == others) << othersOf (*share).size() << " values besides the settings";
+        EXPECT_TRUE (novu::test::StoredDataPaths::valuesBesideTheSettings (*share) == others) << novu::test::StoredDataPaths::valuesBesideTheSettings (*share).size() << " values besides the settings";
         EXPECT_TRUE (share->settingsTree.isEquivalentTo (c.changeSaved ? changed : read)) << share->settingsTree.toXmlString().substring (0, 200);
     }
 }

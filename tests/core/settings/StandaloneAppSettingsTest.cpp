@@ -2,8 +2,8 @@
 // window and plug-in holder keep.
 
 #include "support/PropertiesFiles.h"
-#include "support/StoredDataPaths.h"
 #include "support/ScopedDataRoot.h"
+#include "support/StoredDataPaths.h"
 
 #include <vl_plugin_core/vl_plugin_core.h>
 #include <gtest/gtest.h>
@@ -15,24 +15,6 @@ namespace
 using novu::test::bytesOf;
 using novu::test::PropertiesCount;
 using vl::pluginCore::StandaloneAppSettings;
-
-
-/** What the framework's window and plug-in holder write as the application quits: the window's
-    position, the audio set-up, the mute flag, the plug-in's state in base64 and the last state
-    file. */
-void writeAsTheApplicationQuits (StandaloneAppSettings& settings)
-{
-    juce::MemoryBlock state (3000);
-    juce::Random (3).fillBitsRandomly (state.getData(), state.getSize());
-    const auto setup = novu::test::StoredDataPaths::frameworkAudioSetup();
-
-    settings.setValue ("windowX", 120);
-    settings.setValue ("windowY", 80);
-    settings.setValue ("audioSetup", &setup);
-    settings.setValue ("shouldMuteInput", false);
-    settings.setValue ("filterState", state.toBase64Encoding());
-    settings.setValue ("lastStateFile", "/home/someone/Novu state.xml");
-}
 
 /** The settings file in a folder of its own, below the redirected user folder. */
 struct StandaloneSettingsTest : ::testing::Test
@@ -179,7 +161,7 @@ TEST_F (StandaloneSettingsTest, AFileAtAnyLimitKeepsEveryValueThroughTheApplicat
             StandaloneAppSettings settings (file);
             read = settings.getAllProperties();
             ASSERT_GT (read.size(), 0);
-            writeAsTheApplicationQuits (settings);
+            novu::test::StoredDataPaths::writeAsTheStandaloneQuits (settings);
             written = settings.getAllProperties();
             EXPECT_EQ (settings.save(), c.applicationsSaved);
         }

@@ -44,6 +44,16 @@ juce::MemoryBlock blobOf (const juce::String& xmlText)
     return blobOf (*xml);
 }
 
+/** A state blob framed as copyXmlToBinary frames its text, around any bytes, a document or not. */
+juce::MemoryBlock blobAround (const void* text, size_t numBytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) numBytes);
+    out.write (text, numBytes);
+    return out.getMemoryBlock();
+}
+
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
@@ -387,7 +397,7 @@ TEST (HostState, BadBlobsChangeNothing)
         return out.getMemoryBlock();
     };
 
-    auto blobOfText = [&withHeader] (const juce::String& text) { return withHeader (0x21324356, (juce::int32) text.getNumBytesAsUTF8(), text); };
+    auto blobOfText = [] (const juce::String& text) { return blobAround (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
 
     const juce::String validText ("<Novu><PARAMS><PARAM id=\"size\" value=\"1\"/></PARAMS></Novu>");
     juce::MemoryBlock randomBytes (4096);
@@ -787,11 +797,7 @@ TEST (HostState, AStateAtAnyLimitIsWrittenSoThatItRestoresWithEveryValue)
     const auto stateOf = [] (const TextOf& textOf, int count) {
         juce::MemoryOutputStream text;
         textOf (text, count);
-        juce::MemoryOutputStream blob;
-        blob.writeInt (0x21324356);
-        blob.writeInt ((int) text.getDataSize());
-        blob.write (text.getData(), text.getDataSize());
-        return blob.getMemoryBlock();
+        return blobAround (text.getData(), text.getDataSize());
     };
 
     for (const auto& c : cases)
