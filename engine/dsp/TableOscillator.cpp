@@ -19,17 +19,19 @@ float fractionalPart (float cycles) noexcept
 
 const float* TableOscillator::sharedTable()
 {
-    // Built on first use; the initialisation of a function-local static is thread-safe.
-    static const std::vector<float> entries = [] {
-        std::vector<float> t ((size_t) tableSize + 1);
+    // Built on first use (the initialisation of a function-local static is thread-safe) and never
+    // freed: an exit() while the audio thread still runs (a display gone, a library giving up)
+    // destroys the static objects under it, and a table among them would be read after its end.
+    static const auto* const entries = [] {
+        auto* t = new std::vector<float> ((size_t) tableSize + 1);
         for (int i = 0; i < tableSize; ++i)
-            t[(size_t) i] = std::sin ((float) i * twoPiOverTableSize);
+            (*t)[(size_t) i] = std::sin ((float) i * twoPiOverTableSize);
 
-        t[(size_t) tableSize] = t[0];
+        (*t)[(size_t) tableSize] = (*t)[0];
         return t;
     }();
 
-    return entries.data();
+    return entries->data();
 }
 
 TableOscillator::TableOscillator (float startPhaseInCycles)

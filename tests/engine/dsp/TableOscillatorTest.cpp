@@ -4,7 +4,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace tableOscillatorTest
@@ -128,5 +132,43 @@ TEST (TableOscillator, AbsurdFrequenciesStayBounded)
         for (auto v : run (osc, 1000))
             ASSERT_TRUE (std::abs (v) <= 1.0f) << hz;
     }
+}
+
+// Where the reader below puts what it reads, so that the reading is not optimised away.
+std::atomic<float> lastValueRead { 0.0f };
+
+// An exit() while the audio thread runs (Xlib's answer to a display gone, a library giving up)
+// destroys the static objects before the thread stops; the shared table must not be one of them.
+TEST (TableOscillatorDeathTest, TheSharedTableOutlivesAnExitWhileAnotherThreadReadsIt)
+{
+    // A process of its own, in which the table is made after the pause below is registered: exit()
+    // then pauses after destroying the static objects, while the reader goes on reading.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT (
+        {
+            std::atexit ([] { std::this_thread::sleep_for (std::chrono::milliseconds (200)); });
+
+            std::atomic<bool> reading { false };
+            std::thread reader ([&reading] {
+                TableOscillator oscillator;
+                oscillator.setSampleRate (sampleRate);
+                oscillator.setFrequency (997.0);
+                for (;;)
+                {
+                    lastValueRead.store (oscillator.getNextValue(), std::memory_order_relaxed);
+                    reading = true;
+                }
+            });
+
+            reader.detach();
+
+            while (! reading)
+                std::this_thread::yield();
+
+            std::exit (0);
+        },
+        ::testing::ExitedWithCode (0),
+        "");
 }
 } // namespace tableOscillatorTest
