@@ -10,7 +10,7 @@ namespace vl::pluginCore
 
     The framework's application reads that file with its own parser; this reads it strictly, sets
     a damaged one aside and hands the framework's window and holder only what our reader read. It
-    saves as the framework's would: three seconds after a change, and as it goes.
+    saves three seconds after the first change not yet saved, and as it goes.
 */
 class StandaloneAppSettings : public StrictPropertiesFile
 {
@@ -28,7 +28,7 @@ public:
         reads is 4 MiB of text, about 5.6 MB in base64. */
     static constexpr size_t largestFileSize = 8 << 20;
 
-    /** The framework's properties file saves this long after a change. */
+    /** A change is saved this long after the first change not yet saved. */
     static constexpr int millisecondsBeforeSaving = 3000;
 
 private:

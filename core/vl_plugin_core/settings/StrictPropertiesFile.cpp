@@ -407,8 +407,13 @@ void StrictPropertiesFile::propertyChanged()
     needsWriting = true;
     saveRefused = false;
 
+    // Counted from the first change not yet saved: a timer started again at every change would
+    // put the save off for as long as the changes go on, a knob turned for a minute say.
     if (options.millisecondsBeforeSaving > 0)
-        startTimer (options.millisecondsBeforeSaving);
+    {
+        if (! isTimerRunning())
+            startTimer (options.millisecondsBeforeSaving);
+    }
     else if (options.millisecondsBeforeSaving == 0)
         saveIfNeeded();
 }

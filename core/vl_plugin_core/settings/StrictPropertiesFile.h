@@ -41,9 +41,9 @@ public:
         /** A larger file is not one of ours: it is set aside unread. */
         size_t largestFileSize = 0;
 
-        /** As juce::PropertiesFile's: after a change, save once this many milliseconds have passed
-            (on the message thread's timer); 0 saves at once, a negative value only when asked to
-            and on destruction. */
+        /** Save this many milliseconds after the first change not yet saved, however many follow
+            (on the message thread's timer; juce::PropertiesFile counts from the last change
+            instead); 0 saves at once, a negative value only when asked to and on destruction. */
         int millisecondsBeforeSaving = -1;
 
         /** The keys the owner writes itself. A file may hold as many values as a file of ours

@@ -513,4 +513,25 @@ TEST_F (PropertiesFileTest, AChangeIsSavedOnceTheDelayHasPassed)
     EXPECT_FALSE (properties.needsToBeSaved());
     EXPECT_EQ (StrictPropertiesFile (options()).getValue ("a"), "1");
 }
+
+TEST_F (PropertiesFileTest, ChangesThatNeverPauseAreSavedOnceTheDelayHasPassedSinceTheFirst)
+{
+    // Changes come far more often than the delay, for many times the delay: a delay counted from
+    // the last change would never end.
+    constexpr int delayMs = 200;
+    constexpr int changingMs = 10 * delayMs;
+    StrictPropertiesFile properties ({ file, largestFileSize, delayMs, {} });
+
+    const auto start = juce::Time::getMillisecondCounter();
+    auto change = 0;
+
+    while (! file.existsAsFile() && juce::Time::getMillisecondCounter() - start < (juce::uint32) changingMs)
+    {
+        properties.setValue ("a", ++change);
+        novu::test::runMessageLoop (delayMs / 20);
+    }
+
+    EXPECT_TRUE (file.existsAsFile()) << "nothing was saved while the values kept changing";
+    EXPECT_GT (StrictPropertiesFile (options()).getIntValue ("a"), 0);
+}
 } // namespace strictPropertiesFileTest
