@@ -824,32 +824,40 @@ TEST (HostState, AStateAtAnyLimitIsWrittenSoThatItRestoresWithEveryValue)
         restore (*processor, stateOf (c.textOf, c.limit));
         ASSERT_FLOAT_EQ (processor->getPlain ("size"), 33.0f);
 
-        const auto state = saveState (*processor);
-        const auto readBack = vl::pluginCore::readHostStateXml (state.getData(), (int) state.getSize());
-        EXPECT_NE (readBack, nullptr) << state.getSize() << " bytes";
+        // The preset's edit mark either way: restoring values marks the target's preset edited, so
+        // a state that lost the mark would bring a clean preset back edited.
+        for (const auto edited : { true, false })
+        {
+            SCOPED_TRACE (edited ? "preset edited" : "preset saved");
+            processor->presetsManager.setDirty (edited);
 
-        if (readBack == nullptr)
-            continue;
+            const auto state = saveState (*processor);
+            const auto readBack = vl::pluginCore::readHostStateXml (state.getData(), (int) state.getSize());
+            EXPECT_NE (readBack, nullptr) << state.getSize() << " bytes";
 
-        auto target = novu::test::makeCoreTestProcessor();
-        target->setPlain ("size", 90.0f);
-        target->setPlain ("wet", -50.0f);
-        restore (*target, state);
+            if (readBack == nullptr)
+                continue;
 
-        for (int i = 0; i < processor->getParameters().size(); ++i)
-            EXPECT_EQ (target->getParameters()[i]->getValue(), processor->getParameters()[i]->getValue()) << processor->getParameters()[i]->getName (100);
+            auto target = novu::test::makeCoreTestProcessor();
+            target->setPlain ("size", 90.0f);
+            target->setPlain ("wet", -50.0f);
+            restore (*target, state);
 
-        juce::StringArray lockedParameters;
+            for (int i = 0; i < processor->getParameters().size(); ++i)
+                EXPECT_EQ (target->getParameters()[i]->getValue(), processor->getParameters()[i]->getValue()) << processor->getParameters()[i]->getName (100);
 
-        for (const auto& id : processor->lockedParameterIds)
-            if (processor->parameters.getParameter (id) != nullptr)
-                lockedParameters.addIfNotAlreadyThere (id);
+            juce::StringArray lockedParameters;
 
-        EXPECT_EQ (target->lockedParameterIds, lockedParameters);
-        EXPECT_EQ (target->editorWidth, processor->editorWidth);
-        EXPECT_EQ (target->editorHeight, processor->editorHeight);
-        EXPECT_EQ (target->presetsManager.getCurrentPreset(), processor->presetsManager.getCurrentPreset());
-        EXPECT_EQ (target->presetsManager.isDirty(), processor->presetsManager.isDirty());
+            for (const auto& id : processor->lockedParameterIds)
+                if (processor->parameters.getParameter (id) != nullptr)
+                    lockedParameters.addIfNotAlreadyThere (id);
+
+            EXPECT_EQ (target->lockedParameterIds, lockedParameters);
+            EXPECT_EQ (target->editorWidth, processor->editorWidth);
+            EXPECT_EQ (target->editorHeight, processor->editorHeight);
+            EXPECT_EQ (target->presetsManager.getCurrentPreset(), processor->presetsManager.getCurrentPreset());
+            EXPECT_EQ (target->presetsManager.isDirty(), edited);
+        }
     }
 }
 
