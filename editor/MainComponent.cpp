@@ -305,6 +305,7 @@ juce::Colour MainComponent::levelColour (juce::Colour colour, float level)
 void MainComponent::setDryWetLocked (bool locked)
 {
     auto& ids = processor.lockedParameterIds;
+    auto changed = false;
 
     for (const auto& id : { ParameterIDs::wet, ParameterIDs::dry, ParameterIDs::wetEnabled, ParameterIDs::dryEnabled })
     {
@@ -315,7 +316,12 @@ void MainComponent::setDryWetLocked (bool locked)
             ids.add (id);
         else
             ids.removeString (id);
+
+        changed = true;
     }
+
+    if (changed)
+        processor.stateChangedOutsideParameters();
 }
 
 //==============================================================================

@@ -16,6 +16,7 @@
 #include "state/PresetReference.cpp"
 #include "state/LegacyPresetPath.cpp"
 #include "processor/NumberText.cpp"
+#include "processor/StateChangeReporter.cpp"
 #include "processor/PluginProcessor.cpp"
 #include "gui/InputAndDisplayHelpers.cpp"
 

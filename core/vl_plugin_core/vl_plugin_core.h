@@ -51,6 +51,7 @@
 #include "presets/PresetFolderTree.h"
 #include "presets/PresetFolders.h"
 #include "presets/PresetsManager.h"
+#include "processor/StateChangeReporter.h"
 #include "state/PresetReference.h"
 #include "state/LegacyPresetPath.h"
 #include "processor/PluginProcessor.h"

@@ -60,6 +60,30 @@ float peakOf (const juce::AudioBuffer<float>& buffer)
 {
     return buffer.getMagnitude (0, buffer.getNumSamples());
 }
+
+/** Counts what the host hears of changes to the plug-in's state that no parameter shows (through
+    the VST3 component handler's setDirty, which tells a DAW its project has unsaved changes). */
+struct StateChangeCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++count;
+    }
+
+    std::atomic<int> count { 0 };
+};
+
+/** The editor width the plug-in's state remembers; 0 when it remembers none. */
+int rememberedEditorWidth (juce::AudioProcessor& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    return xml != nullptr ? xml->getIntAttribute ("pluginEditorWidth") : 0;
+}
 } // namespace
 
 TEST (HostedEditor, OpensInAHostWindowWithTheProductSize)
@@ -80,6 +104,60 @@ TEST (HostedEditor, OpensInAHostWindowWithTheProductSize)
         EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 2.3, 0.02);
     }
     editor.reset();
+}
+
+TEST (HostedEditor, AResizeDragMarksTheProjectChangedAFewTimesASecondNotAtEveryStep)
+{
+    auto plugin = novu::test::loadHostedNovu();
+    ASSERT_NE (plugin, nullptr);
+    StateChangeCounter changes;
+    plugin->addListener (&changes);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        HostWindow window (*editor);
+        ASSERT_TRUE (novu::test::runMessageLoopUntil ([&window] { return window.isShowing(); }));
+        runMessageLoopFor (300);
+        EXPECT_EQ (changes.count, 0) << "opening the editor is no change to the project";
+
+        // The host's window dragged smaller at the pace of a screen's frames, the editor's side
+        // following its width.
+        const auto startWidth = editor->getWidth();
+        constexpr int steps = 60;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        for (int step = 1; step <= steps; ++step)
+        {
+            const auto width = startWidth - 4 * step;
+            editor->setSize (width, juce::roundToInt (width / 2.3));
+            runMessageLoopFor (16);
+        }
+
+        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        EXPECT_TRUE (novu::test::runMessageLoopUntil ([&] { return rememberedEditorWidth (*plugin) < startWidth; })) << "the state kept the old size";
+
+        // The last step's report may still be on its way.
+        runMessageLoopFor (1000);
+        const auto reports = changes.count.load();
+        EXPECT_GE (reports, 1) << "the host never heard that the editor's size changed";
+        EXPECT_LE (reports, 2 + (int) (seconds * 5.0)) << "a report for every step of a " << seconds << " s drag";
+
+        // A state the host restores is the host's own news: hearing of it, the project would be
+        // marked changed as soon as it is opened.
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+        ASSERT_NE (xml, nullptr);
+        xml->setAttribute ("pluginEditorWidth", 900);
+        xml->setAttribute ("lockedParams", "wet;dry");
+        juce::AudioProcessor::copyXmlToBinary (*xml, state);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        runMessageLoopFor (1000);
+        EXPECT_EQ (changes.count, reports) << "a restored state was reported back to the host";
+    }
+    editor.reset();
+    plugin->removeListener (&changes);
 }
 
 TEST (HostedEditor, OpeningAndClosingTwoHundredTimesLeavesThePluginWorking)

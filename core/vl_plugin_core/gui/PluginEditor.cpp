@@ -162,6 +162,11 @@ void PluginEditor::editorResized()
     const auto resizerSize = getResizerSize();
     cornerResizer->setBounds (width - resizerSize, height - resizerSize, resizerSize, resizerSize);
 
+    // The size is part of the state once the editor has had one; the first one it takes as it
+    // opens is no change the user made.
+    const auto sizeChanged = pluginProcessor.editorWidth > 0 && pluginProcessor.editorHeight > 0
+                          && (pluginProcessor.editorWidth != width || pluginProcessor.editorHeight != height);
+
     pluginProcessor.editorWidth = width;
 
     if (userResizing)
@@ -171,6 +176,9 @@ void PluginEditor::editorResized()
 
     if (userResizing)
         writeSetting (SettingsStore::defaultHeightKey, juce::String (height));
+
+    if (sizeChanged)
+        pluginProcessor.stateChangedOutsideParameters();
 }
 
 void PluginEditor::versionCheckFinished (UpdateChecker& checker, bool newVersionAvailable, juce::int64 releaseDate)

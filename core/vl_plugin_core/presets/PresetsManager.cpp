@@ -123,6 +123,10 @@ bool PresetsManager::loadPreset (const juce::File& preset)
     currentPreset = preset;
     processor.restoreStateFromXml (*xml);
     setDirty (false);
+
+    // The current preset is part of the state; a preset holding the values in force changes no
+    // parameter that the host would hear of.
+    processor.stateChangedOutsideParameters();
     tellOnTheMessageThread ([this, &preset] { tellListenersLoaded (preset); },
                             [this, &preset] {
                                 const juce::ScopedLock sl (pendingFilesLock);
@@ -154,6 +158,9 @@ bool PresetsManager::savePreset (const juce::File& preset, bool reload)
         // left unmarked; one the file does hold may leave a needless mark.
         if (editCount.load() != editsBeforeSaving)
             setDirty (true);
+
+        // The current preset and its edit mark are part of the state.
+        processor.stateChangedOutsideParameters();
     }
 
     tellOnTheMessageThread ([this, &preset] { tellListenersSaved (preset); },

@@ -190,6 +190,14 @@ void PluginProcessor::parameterChanged (const juce::String&, float)
     presetsManager.markEdited();
 }
 
+void PluginProcessor::stateChangedOutsideParameters()
+{
+    // A host that hears of a change while it restores a project would mark the project changed
+    // as soon as it is opened.
+    if (hostRestoresUnderway.load() == 0)
+        stateChangeReporter.changed();
+}
+
 juce::String PluginProcessor::getVersionString() const
 {
     juce::String text (identity::version);
@@ -354,6 +362,9 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     if (xml == nullptr)
         return;
+
+    ++hostRestoresUnderway;
+    const juce::ScopeGuard restoreEnds { [this] { --hostRestoresUnderway; } };
 
     const auto* lastPreset = findChildIgnoringCase (*xml, lastPresetTag);
 

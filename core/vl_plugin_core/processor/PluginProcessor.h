@@ -75,6 +75,12 @@ public:
     /** Marks the current preset edited on any parameter change (see PresetsManager::markEdited). */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    /** Tells the host and the other listeners that the state changed where no parameter shows it
+        (the editor's size, the locks, the current preset, its edit mark), gathering quick
+        successions into few reports (see StateChangeReporter). A state the host is restoring is
+        not reported back to it. Any thread. */
+    void stateChangedOutsideParameters();
+
     juce::String getVersionString() const;
     juce::String getCompanyName() const { return identity::companyName; }
     /** The name without " _-:", the root tag of the state document. */
@@ -107,6 +113,8 @@ private:
     std::unique_ptr<juce::XmlElement> createCompactStateXml();
 
     std::atomic<bool> resetRequested { false };
+    std::atomic<int> hostRestoresUnderway { 0 };
+    StateChangeReporter stateChangeReporter { *this };
     int bypassDelayCapacity = 0;
     std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>> bypassDelayLine;
     int bypassDelayChannels = 0;

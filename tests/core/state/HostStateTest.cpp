@@ -5,6 +5,7 @@
 #include "support/CoreTestProcessor.h"
 #include "support/DamagedDocuments.h"
 #include "support/FolderSnapshot.h"
+#include "support/MessageLoop.h"
 #include "support/ScopedDataRoot.h"
 #include "support/SpecialFiles.h"
 
@@ -314,6 +315,46 @@ TEST (HostState, OldAttributeFormLoadsThePresetThenAppliesTheBlob)
         EXPECT_FLOAT_EQ (processor->getPlain ("size"), 10.0f) << c.storedPath;
         processor->presetsManager.removeListener (&listener);
     }
+}
+
+TEST (HostState, TheUsersPresetChangesAreReportedToTheHostButARestoreIsNot)
+{
+    novu::test::ScopedDataRoot dataRoot;
+    auto processor = novu::test::makeCoreTestProcessor();
+    const auto& folders = processor->presetsManager.folders;
+    const auto preset = folders.userFolder.getChildFile ("Old.vlpreset");
+    writePreset (preset, 10.0f, -30.0f);
+
+    // What a host hears of changes that no parameter shows (a VST3 host: setDirty).
+    struct Counter : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override { count += details.nonParameterStateChanged ? 1 : 0; }
+        int count = 0;
+    } reports;
+
+    processor->addListener (&reports);
+
+    // Restores that change the current preset, its edit mark, the locks and the editor's size, in
+    // the old form that loads the preset too: the host restored them and knows.
+    restore (*processor, blobOf ("<Novu lastPreset=\"~/Library/Application Support/Velmor/Novu/presets/Old.vlpreset\" "
+                                 "pluginEditorWidth=\"900\" lockedParams=\"wet\"><PARAMS><PARAM id=\"size\" value=\"12\"/></PARAMS></Novu>"));
+    ASSERT_EQ (processor->presetsManager.getCurrentPreset(), preset);
+    restore (*processor, blobOf ("<Novu pluginEditorWidth=\"1000\"><lastPreset root=\"user\" path=\"Old.vlpreset\" dirty=\"1\"/>"
+                                 "<PARAMS><PARAM id=\"size\" value=\"14\"/></PARAMS></Novu>"));
+    ASSERT_TRUE (processor->presetsManager.isDirty());
+    novu::test::runMessageLoop (300);
+    EXPECT_EQ (reports.count, 0) << "a restore was reported back to the host";
+
+    // The user's load and save: each is heard, at once or gathered with the one before.
+    ASSERT_TRUE (processor->presetsManager.loadPreset (preset));
+    EXPECT_TRUE (novu::test::runMessageLoopUntil ([&] { return reports.count >= 1; })) << "a preset loaded by the user went unreported";
+    const auto afterLoad = reports.count;
+    processor->setPlain ("size", 20.0f);
+    ASSERT_TRUE (processor->presetsManager.savePreset (preset, false));
+    EXPECT_TRUE (novu::test::runMessageLoopUntil ([&] { return reports.count > afterLoad; })) << "a save went unreported";
+
+    processor->removeListener (&reports);
 }
 
 TEST (HostState, RootTagsAndMissingParts)
