@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-          libxcomposite-dev xvfb xauth xsettingsd imagemagick x11-apps x11-utils fonts-jetbrains-mono ccache
+          libxcomposite-dev libxtst-dev xvfb xauth xsettingsd imagemagick x11-apps x11-utils fonts-jetbrains-mono ccache
           clang libclang-rt-14-dev clang-format
           # What a Linux musician's machine has (Ardour and the usual PulseAudio and JACK set-ups
           # install them), so that every test run meets the audio devices and ALSA plug-ins our

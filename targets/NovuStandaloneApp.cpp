@@ -2,6 +2,7 @@
 // settings file read by our strict reader rather than the framework's parser. Built into the
 // Standalone target alone, which defines JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP for it.
 
+#include "DisplayLoss.h"
 #include "StandaloneStateKeeper.h"
 
 namespace
@@ -30,8 +31,10 @@ public:
             false);
         stateKeeper = std::make_unique<StandaloneStateKeeper> (*mainWindow, *settings);
 
-        // Ctrl+C, a logout or a kill asks the application to quit as closing its window does.
+        // Ctrl+C, a logout, a kill, the terminal closing or the display going away asks the
+        // application to quit as closing its window does.
         quitRequests = std::make_unique<vl::pluginCore::platform::QuitRequestWatcher> ([this] { systemRequestedQuit(); });
+        quitWhenTheDisplayIsLost();
         mainWindow->setVisible (true);
     }
 
@@ -39,7 +42,9 @@ public:
     {
         // However the application was asked to quit, it keeps what closing its window keeps: the
         // plug-in's state here, the window's position and the audio set-up as the window goes.
-        quitRequests = nullptr;
+        // The quit watcher stays until the application object goes, after all of it is saved: a
+        // closing terminal or a logout often sends its signal twice, and a second one must not
+        // end the process while it saves.
         stateKeeper = nullptr;
         mainWindow->pluginHolder->savePluginState();
         mainWindow = nullptr;
@@ -63,10 +68,11 @@ public:
     }
 
 private:
+    // Declared first, so destroyed last.
+    std::unique_ptr<vl::pluginCore::platform::QuitRequestWatcher> quitRequests;
     std::unique_ptr<vl::pluginCore::StandaloneAppSettings> settings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<StandaloneStateKeeper> stateKeeper;
-    std::unique_ptr<vl::pluginCore::platform::QuitRequestWatcher> quitRequests;
 };
 } // namespace
 

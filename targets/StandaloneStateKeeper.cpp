@@ -1,6 +1,6 @@
 #include "StandaloneStateKeeper.h"
 
-StandaloneStateKeeper::StandaloneStateKeeper (juce::StandaloneFilterWindow& w, juce::PropertySet& s)
+StandaloneStateKeeper::StandaloneStateKeeper (juce::StandaloneFilterWindow& w, vl::pluginCore::StrictPropertiesFile& s)
     : window (w), holder (*w.getPluginHolder()), settings (s)
 {
     holder.deviceManager.addChangeListener (this);
@@ -12,11 +12,12 @@ StandaloneStateKeeper::StandaloneStateKeeper (juce::StandaloneFilterWindow& w, j
 
 StandaloneStateKeeper::~StandaloneStateKeeper()
 {
+    stopTimer();
     cancelPendingUpdate();
 
     // A plug-in that has been replaced was deleted with its listeners.
-    if (listenedProcessor != nullptr && listenedProcessor == holder.processor.get())
-        listenedProcessor->removeListener (this);
+    if (auto* processor = holder.processor.get())
+        processor->removeListener (this);
 
     window.removeComponentListener (this);
     muteInput.removeListener (this);
@@ -25,58 +26,89 @@ StandaloneStateKeeper::~StandaloneStateKeeper()
 
 void StandaloneStateKeeper::followCurrentProcessor()
 {
-    auto* current = holder.processor.get();
-
-    if (current == listenedProcessor)
-        return;
-
-    listenedProcessor = current;
-
-    if (current != nullptr)
+    // Adding a listener twice keeps it once, so the plug-in in place is listened to whether or not
+    // it is the one listened to before.
+    if (auto* processor = holder.processor.get())
     {
-        current->addListener (this);
-        triggerAsyncUpdate();
+        processor->addListener (this);
+        pluginStateChanged();
     }
+}
+
+void StandaloneStateKeeper::pluginStateChanged()
+{
+    pluginStateUnsaved = true;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        scheduleSave();
+    else
+        triggerAsyncUpdate();
+}
+
+void StandaloneStateKeeper::scheduleSave()
+{
+    if (! isTimerRunning())
+        startTimer (saveDelayMs);
 }
 
 void StandaloneStateKeeper::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    holder.saveAudioDeviceState();
+    audioSetupUnsaved = true;
+    scheduleSave();
 }
 
 void StandaloneStateKeeper::valueChanged (juce::Value&)
 {
-    holder.saveAudioDeviceState();
+    audioSetupUnsaved = true;
+    scheduleSave();
 }
 
-// The plug-in tells its listeners on whichever thread changed it; its state is taken on the
-// message thread, once for any number of changes in between.
+// The plug-in tells its listeners on whichever thread changed it.
 void StandaloneStateKeeper::audioProcessorParameterChanged (juce::AudioProcessor*, int, float)
 {
-    triggerAsyncUpdate();
+    pluginStateChanged();
 }
 
 void StandaloneStateKeeper::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&)
 {
-    triggerAsyncUpdate();
+    pluginStateChanged();
 }
 
 void StandaloneStateKeeper::handleAsyncUpdate()
 {
-    holder.savePluginState();
+    scheduleSave();
 }
 
 void StandaloneStateKeeper::componentMovedOrResized (juce::Component&, bool wasMoved, bool)
 {
-    // The keys and values the framework's window writes as it closes.
     if (wasMoved)
     {
-        settings.setValue ("windowX", window.getX());
-        settings.setValue ("windowY", window.getY());
+        windowPositionUnsaved = true;
+        scheduleSave();
     }
 }
 
 void StandaloneStateKeeper::componentChildrenChanged (juce::Component&)
 {
     followCurrentProcessor();
+}
+
+void StandaloneStateKeeper::timerCallback()
+{
+    stopTimer();
+
+    // The keys and values the framework's window and holder write as the application quits.
+    if (pluginStateUnsaved.exchange (false))
+        holder.savePluginState();
+
+    if (std::exchange (audioSetupUnsaved, false))
+        holder.saveAudioDeviceState();
+
+    if (std::exchange (windowPositionUnsaved, false))
+    {
+        settings.setValue ("windowX", window.getX());
+        settings.setValue ("windowY", window.getY());
+    }
+
+    settings.saveIfNeeded();
 }

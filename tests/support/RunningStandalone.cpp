@@ -22,15 +22,34 @@ bool startsWith (const char* text, const char* beginning)
 }
 } // namespace
 
-RunningStandalone::RunningStandalone (const juce::File& binary, const juce::File& home)
+RunningStandalone::RunningStandalone (const juce::File& binary, const juce::File& home, const juce::String& display,
+                                      const juce::StringArray& environmentVariables)
 {
+    auto variables = environmentVariables;
+    variables.add ("HOME=" + home.getFullPathName());
+
+    if (display.isNotEmpty())
+        variables.add ("DISPLAY=" + display);
+
+    const auto isReplaced = [&variables] (const char* variable) {
+        if (startsWith (variable, "XDG_CONFIG_HOME="))
+            return true;
+
+        for (const auto& replacement : variables)
+            if (startsWith (variable, replacement.upToFirstOccurrenceOf ("=", true, false).toRawUTF8()))
+                return true;
+
+        return false;
+    };
+
     std::vector<std::string> environment;
 
     for (auto** variable = environ; *variable != nullptr; ++variable)
-        if (! startsWith (*variable, "HOME=") && ! startsWith (*variable, "XDG_CONFIG_HOME="))
+        if (! isReplaced (*variable))
             environment.emplace_back (*variable);
 
-    environment.push_back ("HOME=" + home.getFullPathName().toStdString());
+    for (const auto& variable : variables)
+        environment.push_back (variable.toStdString());
 
 #ifdef NOVU_ALSA_MODULES_KEPT_LOADED
     // ALSA unloads the plug-in modules it loads to list its devices (libasound2-plugins, which

@@ -11,11 +11,15 @@ namespace novu::test
 {
 /** A built Standalone application, started as a user starts it, with HOME at a folder of the
     test's own (so that its settings, ~/.config/Novu.settings, and ALSA's ~/.asoundrc are the
-    test's); killed should it still run when this goes. */
+    test's) and, when one is named, on an X display of the test's own; killed should it still run
+    when this goes. */
 class RunningStandalone
 {
 public:
-    RunningStandalone (const juce::File& binary, const juce::File& home);
+    /** The environment is the test's, with HOME and DISPLAY set and any further variables given
+        ("NAME=value") in place of the test's. */
+    RunningStandalone (const juce::File& binary, const juce::File& home, const juce::String& display = {},
+                       const juce::StringArray& environmentVariables = {});
     ~RunningStandalone();
 
     bool started() const noexcept { return process > 0 && processDescriptor >= 0; }

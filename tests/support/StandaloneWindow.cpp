@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xcomposite.h>
 
 #include <cstdlib>
@@ -16,9 +17,6 @@ namespace
 {
 // Between two events that wake a framework whose connection holds events it has not read.
 constexpr int nudgeIntervalMs = 100;
-
-// Between two looks at what the window shows.
-constexpr int pixelPollIntervalMs = 20;
 
 bool isViewable (::Display* display, Window window)
 {
@@ -88,7 +86,20 @@ Window findWindow (::Display* display, pid_t process, const juce::String& title)
 
 struct StandaloneWindow::Display
 {
-    Display() : connection (XOpenDisplay (nullptr)) {}
+    explicit Display (const juce::String& name) : connection (XOpenDisplay (name.isEmpty() ? nullptr : name.toRawUTF8()))
+    {
+        // A test may end the display while the application runs on it: the test goes on, and its
+        // later calls on the connection fail at once, where Xlib would exit the test's process.
+        // Xlib's default handler of a broken connection exits whatever the connection's own exit
+        // handler; one that returns leaves the end to that exit handler, which for every other
+        // connection still exits as before.
+        if (connection != nullptr)
+        {
+            XSetIOErrorHandler ([] (::Display*) { return 0; });
+            XSetIOErrorExitHandler (
+                connection, [] (::Display*, void*) {}, nullptr);
+        }
+    }
 
     ~Display()
     {
@@ -97,10 +108,23 @@ struct StandaloneWindow::Display
     }
 
     ::Display* connection;
+
+    JUCE_DECLARE_NON_COPYABLE (Display)
 };
 
-StandaloneWindow::StandaloneWindow (RunningStandalone& runningApplication, const juce::String& title)
-    : display (std::make_unique<Display>()), application (runningApplication)
+StandaloneWindow::StandaloneWindow (RunningStandalone& runningApplication, const juce::String& title, const juce::String& displayName)
+    : StandaloneWindow (runningApplication, std::make_shared<Display> (displayName), title, nullptr)
+{
+}
+
+std::unique_ptr<StandaloneWindow> StandaloneWindow::waitForWindow (const juce::String& title)
+{
+    return std::unique_ptr<StandaloneWindow> (new StandaloneWindow (application, display, title, this));
+}
+
+StandaloneWindow::StandaloneWindow (RunningStandalone& runningApplication, std::shared_ptr<Display> displayToUse,
+                                    const juce::String& title, const StandaloneWindow* awake)
+    : display (std::move (displayToUse)), application (runningApplication)
 {
     auto* connection = display->connection;
 
@@ -111,30 +135,42 @@ StandaloneWindow::StandaloneWindow (RunningStandalone& runningApplication, const
     XSelectInput (connection, DefaultRootWindow (connection), SubstructureNotifyMask);
     XSync (connection, False);
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) RunningStandalone::waitCeilingMs;
-
-    while ((window = findWindow (connection, application.getProcessId(), title)) == 0)
-    {
-        const auto now = juce::Time::getMillisecondCounter();
-
-        if (application.hasEnded() || now >= deadline)
-            return;
-
-        if (XPending (connection) == 0)
-        {
-            pollfd descriptors[] = { { ConnectionNumber (connection), POLLIN, 0 }, { application.getEndDescriptor(), POLLIN, 0 } };
-            ::poll (descriptors, 2, (int) (deadline - now));
-        }
-
+    const auto found = [&] {
         while (XPending (connection) > 0)
         {
             XEvent event;
             XNextEvent (connection, &event);
         }
+
+        window = findWindow (connection, application.getProcessId(), title);
+        return window != 0;
+    };
+
+    if (awake != nullptr)
+    {
+        awake->waitWhileNudging (found, ConnectionNumber (connection), nudgeIntervalMs);
+    }
+    else
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) RunningStandalone::waitCeilingMs;
+
+        while (! found())
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (application.hasEnded() || now >= deadline)
+                break;
+
+            pollfd descriptors[] = { { ConnectionNumber (connection), POLLIN, 0 }, { application.getEndDescriptor(), POLLIN, 0 } };
+            ::poll (descriptors, 2, (int) (deadline - now));
+        }
     }
 
     XSelectInput (connection, DefaultRootWindow (connection), NoEventMask);
-    XCompositeRedirectWindow (connection, window, CompositeRedirectAutomatic);
+
+    if (window != 0)
+        XCompositeRedirectWindow (connection, window, CompositeRedirectAutomatic);
+
     XSync (connection, False);
 }
 
@@ -200,6 +236,65 @@ void StandaloneWindow::turnMouseWheel (juce::Point<int> inWindow, int notches)
     deliver();
 }
 
+void StandaloneWindow::movePointerTo (juce::Point<int> inWindow)
+{
+    const auto onScreen = getBounds().getPosition() + inWindow;
+    XTestFakeMotionEvent (display->connection, -1, onScreen.x, onScreen.y, CurrentTime);
+    deliver();
+}
+
+void StandaloneWindow::click (juce::Point<int> inWindow)
+{
+    movePointerTo (inWindow);
+    XTestFakeButtonEvent (display->connection, Button1, True, CurrentTime);
+    XTestFakeButtonEvent (display->connection, Button1, False, CurrentTime);
+    deliver();
+}
+
+void StandaloneWindow::drag (juce::Point<int> fromInWindow, juce::Point<int> toInWindow, int steps)
+{
+    auto* connection = display->connection;
+    const auto origin = getBounds().getPosition();
+    const auto from = origin + fromInWindow;
+    const auto to = origin + toInWindow;
+    XTestFakeMotionEvent (connection, -1, from.x, from.y, CurrentTime);
+    XTestFakeButtonEvent (connection, Button1, True, CurrentTime);
+
+    for (int step = 1; step <= steps; ++step)
+    {
+        const auto at = from + (to - from) * step / steps;
+        XTestFakeMotionEvent (connection, -1, at.x, at.y, CurrentTime);
+        deliver();
+    }
+
+    XTestFakeButtonEvent (connection, Button1, False, CurrentTime);
+    deliver();
+}
+
+void StandaloneWindow::pressKeys (const juce::StringArray& keys)
+{
+    auto* connection = display->connection;
+    const auto keyCode = [connection] (const juce::String& name) { return XKeysymToKeycode (connection, XStringToKeysym (name.toRawUTF8())); };
+    const auto shift = keyCode ("Shift_L");
+
+    for (const auto& key : keys)
+    {
+        const auto shifted = key.startsWith ("Shift+");
+        const auto code = keyCode (shifted ? key.fromFirstOccurrenceOf ("+", false, false) : key);
+
+        if (shifted)
+            XTestFakeKeyEvent (connection, shift, True, CurrentTime);
+
+        XTestFakeKeyEvent (connection, code, True, CurrentTime);
+        XTestFakeKeyEvent (connection, code, False, CurrentTime);
+
+        if (shifted)
+            XTestFakeKeyEvent (connection, shift, False, CurrentTime);
+
+        deliver();
+    }
+}
+
 void StandaloneWindow::askToClose()
 {
     sendClientMessage ("WM_PROTOCOLS", "WM_DELETE_WINDOW");
@@ -229,7 +324,17 @@ bool StandaloneWindow::waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, 
     return waitWhileNudging ([&] { return grab (inWindow) != pixels; });
 }
 
-bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition)
+bool StandaloneWindow::waitUntil (const FolderWatch& watch, const std::function<bool()>& condition)
+{
+    return waitWhileNudging (
+        [&] {
+            watch.drain();
+            return condition();
+        },
+        watch.getDescriptor(), nudgeIntervalMs);
+}
+
+bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition, int descriptor, int pollIntervalMs) const
 {
     const auto start = juce::Time::getMillisecondCounter();
     auto lastNudge = start;
@@ -248,14 +353,14 @@ bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition)
             lastNudge = now;
         }
 
-        pollfd descriptor { application.getEndDescriptor(), POLLIN, 0 };
-        ::poll (&descriptor, 1, pixelPollIntervalMs);
+        pollfd descriptors[] = { { application.getEndDescriptor(), POLLIN, 0 }, { descriptor, POLLIN, 0 } };
+        ::poll (descriptors, descriptor >= 0 ? 2 : 1, pollIntervalMs);
     }
 
     return true;
 }
 
-void StandaloneWindow::sendClientMessage (const char* type, const char* firstAtom)
+void StandaloneWindow::sendClientMessage (const char* type, const char* firstAtom) const
 {
     auto* connection = display->connection;
     XEvent event {};
@@ -271,7 +376,7 @@ void StandaloneWindow::sendClientMessage (const char* type, const char* firstAto
     XSendEvent (connection, window, False, NoEventMask, &event);
 }
 
-void StandaloneWindow::deliver()
+void StandaloneWindow::deliver() const
 {
     // The first round trip ends once the server has handled the requests; it writes the events
     // they caused to each client's connection before it reads another request of ours, so the

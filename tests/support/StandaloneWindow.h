@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderWatch.h"
 #include "RunningStandalone.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -10,14 +11,15 @@
 
 namespace novu::test
 {
-/** The main window of a running Standalone application on the test's X display, driven through the
-    X server as a desktop drives it: moved, the mouse wheel turned over it, asked to close; and
-    looked at: where it is, what it shows.
+/** A window of a running Standalone application on an X display, driven through the X server as
+    a desktop and a user drive it: moved, clicked, dragged, typed into, the mouse wheel turned over
+    it, asked to close; and looked at: where it is, what it shows.
 
-    Other tests share the display, their windows may lie over this one and the pointer is theirs
-    too: the wheel's events go to this window itself rather than through the pointer, and the
-    window is drawn off the screen as well (Composite), so that its own pixels can be read whatever
-    lies over it.
+    On a display the test shares with others, their windows may lie over this one and the pointer
+    is theirs too: the wheel's events go to this window itself rather than through the pointer, and
+    the window is drawn off the screen as well (Composite), so that its own pixels can be read
+    whatever lies over it. Clicks, drags and keys go through the display's own pointer and keyboard
+    (XTest), as a user's do: use them on a display of the test's own (PrivateDisplay).
 
     The framework reads X events only when its connection has news: one that Xlib took in while
     the application was busy drawing waits for the next. A desktop sends events all the time; here,
@@ -28,9 +30,15 @@ namespace novu::test
 class StandaloneWindow
 {
 public:
-    /** Waits until the application shows a window of this title; isShown() tells whether it did
-        before the application ended or the ceiling passed. */
-    StandaloneWindow (RunningStandalone&, const juce::String& title);
+    /** Waits until the application shows a window of this title on the display (the test's own
+        DISPLAY when none is named); isShown() tells whether it did before the application ended
+        or the ceiling passed. */
+    StandaloneWindow (RunningStandalone&, const juce::String& title, const juce::String& displayName = {});
+
+    /** Waits until the application shows another window of this title (a dialogue, a menu),
+        keeping the application awake through this one meanwhile. */
+    std::unique_ptr<StandaloneWindow> waitForWindow (const juce::String& title);
+
     ~StandaloneWindow();
 
     bool isShown() const noexcept { return window != 0; }
@@ -46,6 +54,21 @@ public:
     /** Turns the wheel of the mouse over a point of the window: up for positive notches. */
     void turnMouseWheel (juce::Point<int> inWindow, int notches);
 
+    /** Moves the display's pointer to a point of the window. */
+    void movePointerTo (juce::Point<int> inWindow);
+
+    /** Clicks the left button at a point of the window, through the display's own pointer. */
+    void click (juce::Point<int> inWindow);
+
+    /** Presses the left button at one point of the window, moves the pointer to another in steps
+        and lets go there, as a user drags. */
+    void drag (juce::Point<int> fromInWindow, juce::Point<int> toInWindow, int steps);
+
+    /** Presses and lets go of keys on the display's keyboard, one after the other, each named as X
+        names its symbol ("Down", "Return", "a"). They reach the window that has the keyboard
+        focus, or on a display without a window manager the one under the pointer. */
+    void pressKeys (const juce::StringArray& keys);
+
     /** Sends the request a desktop sends when the user closes the window (WM_DELETE_WINDOW), and
         returns once the application has ended or the ceiling passed. */
     void askToClose();
@@ -57,20 +80,28 @@ public:
         handled the events sent before; false when it ended or the ceiling passed first. */
     bool waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels);
 
+    /** Waits until the condition holds, looking again whenever something happens in the watched
+        folder; false when the application ended or the ceiling passed first. */
+    bool waitUntil (const FolderWatch&, const std::function<bool()>& condition);
+
 private:
+    struct Display;
+
+    StandaloneWindow (RunningStandalone&, std::shared_ptr<Display>, const juce::String& title, const StandaloneWindow* awake);
+
     /** Sends the window a client message of this type, its first value the named atom if any. */
-    void sendClientMessage (const char* type, const char* firstAtom);
+    void sendClientMessage (const char* type, const char* firstAtom) const;
 
     /** Returns once the server has written the events of the requests sent so far to the
         application's connection. */
-    void deliver();
+    void deliver() const;
 
     /** Waits until the condition holds, sending the application an event it ignores every tenth
-        of a second; false when the application ended or the ceiling passed first. */
-    bool waitWhileNudging (const std::function<bool()>& condition);
+        of a second and looking again at least that often and whenever the descriptor (if any)
+        is readable; false when the application ended or the ceiling passed first. */
+    bool waitWhileNudging (const std::function<bool()>& condition, int descriptor = -1, int pollIntervalMs = 20) const;
 
-    struct Display;
-    std::unique_ptr<Display> display;
+    std::shared_ptr<Display> display;
     RunningStandalone& application;
     unsigned long window = 0;
     unsigned long eventTime = 0;

@@ -42,14 +42,22 @@ public:
         bind (getWindowProperty, "XGetWindowProperty");
         bind (freeData, "XFree");
         bind (queryTree, "XQueryTree");
+        bind (setIOErrorExitHandler, "XSetIOErrorExitHandler");
 
-        if (isUsable())
+        // Xlib ends the process when a connection breaks (the display gone at a logout, say),
+        // unless the connection has an exit handler that returns. Without one (an older Xlib) the
+        // query keeps to the framework's own connection, whose breaking the host or application
+        // handles.
+        if (isUsable() && setIOErrorExitHandler != nullptr)
             ownDisplay = openDisplay (nullptr);
+
+        if (ownDisplay != nullptr)
+            setIOErrorExitHandler (ownDisplay, markBroken, &connectionBroken);
     }
 
     ~XlibForegroundQuery() override
     {
-        if (ownDisplay != nullptr && closeDisplay != nullptr)
+        if (ownDisplay != nullptr)
             closeDisplay (ownDisplay);
 
         if (library != nullptr)
@@ -66,7 +74,7 @@ public:
 
     bool isAnotherProcessInFrontOfDesktop()
     {
-        if (ownDisplay == nullptr)
+        if (ownDisplay == nullptr || connectionBroken)
             return false;
 
         return isAnotherProcessInFront (ownDisplay, defaultRootWindow (ownDisplay));
@@ -98,6 +106,13 @@ public:
     }
 
 private:
+    /** Xlib calls it on the message thread, inside the call that found the connection broken;
+        later calls on the connection fail at once. */
+    static void markBroken (XDisplay*, void* flag)
+    {
+        *static_cast<bool*> (flag) = true;
+    }
+
     template <typename Function>
     void bind (Function& function, const char* name)
     {
@@ -165,6 +180,7 @@ private:
 
     void* library = nullptr;
     XDisplay* ownDisplay = nullptr;
+    bool connectionBroken = false;
 
     XDisplay* (*openDisplay) (const char*) = nullptr;
     int (*closeDisplay) (XDisplay*) = nullptr;
@@ -174,6 +190,7 @@ private:
                               XAtom*, int*, unsigned long*, unsigned long*, unsigned char**) = nullptr;
     int (*freeData) (void*) = nullptr;
     int (*queryTree) (XDisplay*, XWindow, XWindow*, XWindow*, XWindow**, unsigned int*) = nullptr;
+    void (*setIOErrorExitHandler) (XDisplay*, void (*) (XDisplay*, void*), void*) = nullptr;
 
 public:
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (XlibForegroundQuery)
