@@ -1,7 +1,6 @@
 #include "TableOscillator.h"
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -19,19 +18,23 @@ float fractionalPart (float cycles) noexcept
 
 const float* TableOscillator::sharedTable()
 {
-    // Built on first use (the initialisation of a function-local static is thread-safe) and never
-    // freed: an exit() while the audio thread still runs (a display gone, a library giving up)
-    // destroys the static objects under it, and a table among them would be read after its end.
-    static const auto* const entries = [] {
-        auto* t = new std::vector<float> ((size_t) tableSize + 1);
-        for (int i = 0; i < tableSize; ++i)
-            (*t)[(size_t) i] = std::sin ((float) i * twoPiOverTableSize);
+    // Plain storage without a destructor, filled on first use (the initialisation of a
+    // function-local static is thread-safe): an exit() while the audio thread still runs (a
+    // display gone, a library giving up) destroys the static objects under it, and a table among
+    // them would be read after its end. Being storage of the library's own, it goes only as the
+    // library is unloaded, once no oscillator is left.
+    static std::array<float, (size_t) tableSize + 1> entries;
 
-        (*t)[(size_t) tableSize] = (*t)[0];
-        return t;
+    static const bool filled = [] {
+        for (int i = 0; i < tableSize; ++i)
+            entries[(size_t) i] = std::sin ((float) i * twoPiOverTableSize);
+
+        entries[(size_t) tableSize] = entries[0];
+        return true;
     }();
 
-    return entries->data();
+    static_cast<void> (filled);
+    return entries.data();
 }
 
 TableOscillator::TableOscillator (float startPhaseInCycles)
