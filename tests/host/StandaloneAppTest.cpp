@@ -281,6 +281,8 @@ TEST (StandaloneApp, StartsWithADamagedSettingsFileSetsItAsideAndQuitsCleanly)
 }
 
 //==============================================================================
+namespace
+{
 /** A way a user or a desktop asks the application to quit. */
 struct QuitRequest
 {
@@ -309,6 +311,7 @@ void PrintTo (const QuitRequest& request, std::ostream* stream)
 {
     *stream << request.name;
 }
+} // namespace
 
 class StandaloneAppQuit : public ::testing::TestWithParam<QuitRequest>
 {
