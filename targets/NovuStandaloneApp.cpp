@@ -32,8 +32,15 @@ public:
         stateKeeper = std::make_unique<StandaloneStateKeeper> (*mainWindow, *settings);
 
         // Ctrl+C, a logout, a kill, the terminal closing or the display going away asks the
-        // application to quit as closing its window does.
-        quitRequests = std::make_unique<vl::pluginCore::platform::QuitRequestWatcher> ([this] { systemRequestedQuit(); });
+        // application to quit as closing its window does. The watcher stays for the rest of the
+        // process, never destroyed: a closing terminal or a logout often sends its signal twice,
+        // and one that came while the application saves, or while the framework closes down
+        // after it, must not end the process before it exits with status 0.
+        static const auto* const quitRequests = new vl::pluginCore::platform::QuitRequestWatcher ([] {
+            if (auto* application = juce::JUCEApplicationBase::getInstance())
+                application->systemRequestedQuit();
+        });
+        static_cast<void> (quitRequests);
         quitWhenTheDisplayIsLost();
         mainWindow->setVisible (true);
     }
@@ -42,9 +49,6 @@ public:
     {
         // However the application was asked to quit, it keeps what closing its window keeps: the
         // plug-in's state here, the window's position and the audio set-up as the window goes.
-        // The quit watcher stays until the application object goes, after all of it is saved: a
-        // closing terminal or a logout often sends its signal twice, and a second one must not
-        // end the process while it saves.
         stateKeeper = nullptr;
         mainWindow->pluginHolder->savePluginState();
         mainWindow = nullptr;
@@ -68,8 +72,6 @@ public:
     }
 
 private:
-    // Declared first, so destroyed last.
-    std::unique_ptr<vl::pluginCore::platform::QuitRequestWatcher> quitRequests;
     std::unique_ptr<vl::pluginCore::StandaloneAppSettings> settings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<StandaloneStateKeeper> stateKeeper;

@@ -9,6 +9,7 @@
 #include "NovuAudioProcessorEditor.h"
 #include "support/DamagedDocuments.h"
 #include "support/FolderWatch.h"
+#include "support/ImageArtefacts.h"
 #include "support/PrivateDisplay.h"
 #include "support/PropertiesFiles.h"
 #include "support/RunningStandalone.h"
@@ -478,10 +479,15 @@ TEST (StandaloneApp, AfterAResetToTheDefaultStateAChangeReachesTheFileWhileItRun
     ASSERT_TRUE (window.isShown());
     ASSERT_TRUE (waitUntilSettled (started, setting));
 
+    // A change first, so that the file shows when the reset has come.
+    turnFeedbackKnob (window, 3);
+    ASSERT_TRUE (window.waitUntil (setting.watch, [&] { return setting.kept().feedback.value_or (feedbackAtStart) != feedbackAtStart; }));
     resetToTheDefaultState (window);
 
     // The reset builds a new plug-in, whose default state the settings then hold.
-    ASSERT_TRUE (window.waitUntil (setting.watch, [&] { return setting.kept().feedback == feedbackAtStart; }));
+    ASSERT_TRUE (window.waitUntil (setting.watch, [&] { return setting.kept().feedback == feedbackAtStart; }))
+        << "the new plug-in's state never reached the file; the screen: "
+        << novu::test::saveImageArtefact (window.grabScreen(), "standalone-reset-failed").getFullPathName();
     turnFeedbackKnob (window, 4);
 
     KeptState kept;
@@ -524,25 +530,43 @@ TEST (StandaloneApp, TheEditorSizeTheLockAndASavedPresetReachTheFileWhileItRuns)
 
     const auto dialogue = window.waitForWindow ("save...");
     ASSERT_TRUE (dialogue->isShown()) << "no save dialogue";
+    // The name is typed once the dialogue is drawn, and the name typed again (replacing what the
+    // field holds) and confirmed until the dialogue closes: the menu may still be closing as the
+    // dialogue opens, and a loaded machine has lost a click or a key that came meanwhile.
     const auto dialogueSize = dialogue->getBounds().withZeroOrigin();
-    dialogue->click ({ dialogueSize.getCentreX(), dialogueSize.getBottom() - 63 });
-    dialogue->pressKeys ({ "k", "e", "p", "t", "Return" });
+    const juce::Point<int> nameField (dialogueSize.getCentreX(), dialogueSize.getBottom() - 63);
+    ASSERT_TRUE (dialogue->waitUntilDrawn (juce::Rectangle<int> (400, 24).withCentre (nameField))) << "the dialogue was never drawn";
+
+    for (auto attempts = 1;; ++attempts)
+    {
+        dialogue->click (nameField);
+        dialogue->pressKeys ({ "Control_L+a", "k", "e", "p", "t", "Return" });
+
+        if (dialogue->waitUntilGone (10000))
+            break;
+
+        ASSERT_LT (attempts, 12) << "the dialogue never took the name";
+    }
 
     const auto saved = setting.dataRoot.getUserFolder().getChildFile ("Velmor/Novu/presets/kept.vlpreset");
     EXPECT_TRUE (window.waitUntil (setting.watch, [&] {
         const auto kept = setting.kept();
         return kept.presetPath == "kept.vlpreset" && kept.presetEdited == false;
-    })) << "the saved preset never reached the file";
+    })) << "the saved preset never reached the file; the screen: "
+        << novu::test::saveImageArtefact (window.grabScreen(), "standalone-save-as-failed").getFullPathName();
     EXPECT_TRUE (saved.existsAsFile());
 
     // The editor's corner dragged up and left, as a user makes it smaller.
     const auto corner = editorPartIn (window.getBounds(), [] (NovuAudioProcessorEditor& editor) -> juce::Component& { return editor.getCornerResizer(); });
     const auto from = corner.getCentre();
-    window.drag (from, from - juce::Point<int> (230, 100), 20);
+    const auto windowWidth = window.getBounds().getWidth();
+    EXPECT_TRUE (window.drag (from, from - juce::Point<int> (230, 100), 20, [&] { return window.getBounds().getWidth() < windowWidth; }))
+        << "the window never followed the drag";
     EXPECT_TRUE (window.waitUntil (setting.watch, [&] {
         const auto width = setting.kept().editorWidth;
         return width.has_value() && *width < *atStart.editorWidth;
-    })) << "the editor's new size never reached the file";
+    })) << "the editor's new size never reached the file; the screen: "
+        << novu::test::saveImageArtefact (window.grabScreen(), "standalone-resize-failed").getFullPathName();
 
     // None of it waited for a quit.
     started.application.sendSignal (SIGKILL);

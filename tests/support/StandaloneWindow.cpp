@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xcomposite.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <poll.h>
 
@@ -176,6 +177,11 @@ StandaloneWindow::StandaloneWindow (RunningStandalone& runningApplication, std::
 
 StandaloneWindow::~StandaloneWindow() = default;
 
+bool StandaloneWindow::waitUntilGone (int ceilingMs)
+{
+    return waitWhileNudging ([this] { return ! isViewable (display->connection, window); }, -1, 20, ceilingMs);
+}
+
 juce::Rectangle<int> StandaloneWindow::getBounds() const
 {
     auto* connection = display->connection;
@@ -251,7 +257,7 @@ void StandaloneWindow::click (juce::Point<int> inWindow)
     deliver();
 }
 
-void StandaloneWindow::drag (juce::Point<int> fromInWindow, juce::Point<int> toInWindow, int steps)
+bool StandaloneWindow::drag (juce::Point<int> fromInWindow, juce::Point<int> toInWindow, int steps, const std::function<bool()>& followed)
 {
     auto* connection = display->connection;
     const auto origin = getBounds().getPosition();
@@ -267,29 +273,30 @@ void StandaloneWindow::drag (juce::Point<int> fromInWindow, juce::Point<int> toI
         deliver();
     }
 
+    const auto wasFollowed = waitWhileNudging (followed);
     XTestFakeButtonEvent (connection, Button1, False, CurrentTime);
     deliver();
+    return wasFollowed;
 }
 
 void StandaloneWindow::pressKeys (const juce::StringArray& keys)
 {
     auto* connection = display->connection;
     const auto keyCode = [connection] (const juce::String& name) { return XKeysymToKeycode (connection, XStringToKeysym (name.toRawUTF8())); };
-    const auto shift = keyCode ("Shift_L");
 
     for (const auto& key : keys)
     {
-        const auto shifted = key.startsWith ("Shift+");
-        const auto code = keyCode (shifted ? key.fromFirstOccurrenceOf ("+", false, false) : key);
+        const KeyCode modifier = key.containsChar ('+') ? keyCode (key.upToFirstOccurrenceOf ("+", false, false)) : 0;
+        const auto code = keyCode (key.fromLastOccurrenceOf ("+", false, false));
 
-        if (shifted)
-            XTestFakeKeyEvent (connection, shift, True, CurrentTime);
+        if (modifier != 0)
+            XTestFakeKeyEvent (connection, modifier, True, CurrentTime);
 
         XTestFakeKeyEvent (connection, code, True, CurrentTime);
         XTestFakeKeyEvent (connection, code, False, CurrentTime);
 
-        if (shifted)
-            XTestFakeKeyEvent (connection, shift, False, CurrentTime);
+        if (modifier != 0)
+            XTestFakeKeyEvent (connection, modifier, False, CurrentTime);
 
         deliver();
     }
@@ -300,6 +307,25 @@ void StandaloneWindow::askToClose()
     sendClientMessage ("WM_PROTOCOLS", "WM_DELETE_WINDOW");
     deliver();
     waitWhileNudging ([] { return false; });
+}
+
+juce::Image StandaloneWindow::grabScreen() const
+{
+    auto* connection = display->connection;
+    const auto screen = getScreenBounds();
+    juce::Image shot (juce::Image::RGB, screen.getWidth(), screen.getHeight(), true);
+    auto* image = XGetImage (connection, DefaultRootWindow (connection), 0, 0, (unsigned int) screen.getWidth(),
+                             (unsigned int) screen.getHeight(), AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return shot;
+
+    for (int y = 0; y < screen.getHeight(); ++y)
+        for (int x = 0; x < screen.getWidth(); ++x)
+            shot.setPixelAt (x, y, juce::Colour ((juce::uint32) XGetPixel (image, x, y)).withAlpha ((juce::uint8) 255));
+
+    XDestroyImage (image);
+    return shot;
 }
 
 std::vector<juce::uint32> StandaloneWindow::grab (juce::Rectangle<int> inWindow) const
@@ -319,9 +345,17 @@ std::vector<juce::uint32> StandaloneWindow::grab (juce::Rectangle<int> inWindow)
     return pixels;
 }
 
-bool StandaloneWindow::waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels)
+bool StandaloneWindow::waitUntilDrawn (juce::Rectangle<int> inWindow)
 {
-    return waitWhileNudging ([&] { return grab (inWindow) != pixels; });
+    return waitWhileNudging ([&] {
+        const auto pixels = grab (inWindow);
+        return std::any_of (pixels.begin(), pixels.end(), [&pixels] (auto pixel) { return pixel != pixels.front(); });
+    });
+}
+
+bool StandaloneWindow::waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels, int ceilingMs)
+{
+    return waitWhileNudging ([&] { return grab (inWindow) != pixels; }, -1, 20, ceilingMs);
 }
 
 bool StandaloneWindow::waitUntil (const FolderWatch& watch, const std::function<bool()>& condition)
@@ -334,7 +368,7 @@ bool StandaloneWindow::waitUntil (const FolderWatch& watch, const std::function<
         watch.getDescriptor(), nudgeIntervalMs);
 }
 
-bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition, int descriptor, int pollIntervalMs) const
+bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition, int descriptor, int pollIntervalMs, int ceilingMs) const
 {
     const auto start = juce::Time::getMillisecondCounter();
     auto lastNudge = start;
@@ -343,7 +377,7 @@ bool StandaloneWindow::waitWhileNudging (const std::function<bool()>& condition,
     {
         const auto now = juce::Time::getMillisecondCounter();
 
-        if (application.hasEnded() || now - start >= (juce::uint32) RunningStandalone::waitCeilingMs)
+        if (application.hasEnded() || now - start >= (juce::uint32) ceilingMs)
             return false;
 
         if (now - lastNudge >= (juce::uint32) nudgeIntervalMs)

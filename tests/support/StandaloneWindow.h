@@ -43,6 +43,10 @@ public:
 
     bool isShown() const noexcept { return window != 0; }
 
+    /** Waits until the window is no longer on the screen (a dialogue closed); false when the
+        application ended or the ceiling passed first. */
+    bool waitUntilGone (int ceilingMs = RunningStandalone::waitCeilingMs);
+
     /** The window's place and size on the screen. */
     juce::Rectangle<int> getBounds() const;
 
@@ -61,24 +65,37 @@ public:
     void click (juce::Point<int> inWindow);
 
     /** Presses the left button at one point of the window, moves the pointer to another in steps
-        and lets go there, as a user drags. */
-    void drag (juce::Point<int> fromInWindow, juce::Point<int> toInWindow, int steps);
+        and lets go there, as a user drags; at the end the button stays down until the condition
+        holds (the application has followed the drag so far), as a user's hand waits for what it
+        drags. The framework asks the pointer whether the button is still down as it handles each
+        move: moves it handles only after the button went up no longer drag. False when the
+        application ended or the ceiling passed first. */
+    bool drag (juce::Point<int> fromInWindow, juce::Point<int> toInWindow, int steps, const std::function<bool()>& followed);
 
     /** Presses and lets go of keys on the display's keyboard, one after the other, each named as X
-        names its symbol ("Down", "Return", "a"). They reach the window that has the keyboard
-        focus, or on a display without a window manager the one under the pointer. */
+        names its symbol ("Down", "Return", "a"), with a modifier held down before a plus where
+        one is named ("Control_L+a"). They reach the window that has the keyboard focus, or on a
+        display without a window manager the one under the pointer. */
     void pressKeys (const juce::StringArray& keys);
 
     /** Sends the request a desktop sends when the user closes the window (WM_DELETE_WINDOW), and
         returns once the application has ended or the ceiling passed. */
     void askToClose();
 
+    /** The whole screen as it shows now, for a reviewer to look at when a test fails. */
+    juce::Image grabScreen() const;
+
     /** The window's own pixels in an area, row by row. */
     std::vector<juce::uint32> grab (juce::Rectangle<int> inWindow) const;
 
+    /** Waits until the area shows more than one colour: a window that has just appeared is blank
+        until the application has drawn it. */
+    bool waitUntilDrawn (juce::Rectangle<int> inWindow);
+
     /** Waits until the area shows other pixels than these, which tells that the application has
         handled the events sent before; false when it ended or the ceiling passed first. */
-    bool waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels);
+    bool waitUntilAreaChangesFrom (juce::Rectangle<int> inWindow, const std::vector<juce::uint32>& pixels,
+                                   int ceilingMs = RunningStandalone::waitCeilingMs);
 
     /** Waits until the condition holds, looking again whenever something happens in the watched
         folder; false when the application ended or the ceiling passed first. */
@@ -99,7 +116,8 @@ private:
     /** Waits until the condition holds, sending the application an event it ignores every tenth
         of a second and looking again at least that often and whenever the descriptor (if any)
         is readable; false when the application ended or the ceiling passed first. */
-    bool waitWhileNudging (const std::function<bool()>& condition, int descriptor = -1, int pollIntervalMs = 20) const;
+    bool waitWhileNudging (const std::function<bool()>& condition, int descriptor = -1, int pollIntervalMs = 20,
+                           int ceilingMs = RunningStandalone::waitCeilingMs) const;
 
     std::shared_ptr<Display> display;
     RunningStandalone& application;
