@@ -1,7 +1,9 @@
 // Writing the host state (getStateInformation), which reads its own blob back before handing it
 // over: the state of a plug-in in use, as a host asks for it when a project is saved, and one whose
 // parameter state keeps elements of another version up to what a state may hold, which is written
-// again in the compact form.
+// again in the compact form. And restoring one (setStateInformation) that locks many ids which all
+// share one string hash, against one that locks as many ordinary ids of the same length: a project
+// file can hold either, and neither may take long to open.
 
 #include "NovuAudioProcessor.h"
 #include "ScratchDataRoot.h"
@@ -68,7 +70,75 @@ void writeHostStateKeepingForeignElements (benchmark::State& state)
 
     timeWriting (state, *processor);
 }
+
+/** The framework's string hash multiplies by 101 and adds each code point, so these three pairs
+    each add the same to it: "Bb" (66, 98), "AÇ" (65, 199) and "@Ĭ" (64, 300). Swapped, they add
+    different amounts. */
+constexpr const char* pairsAddingAlike[] = { "Bb", "A\xc3\x87", "@\xc4\xac" };
+
+constexpr int numLockedIds = 16000;
+constexpr int pairsPerId = 9; // 3^9 ids to choose from
+
+/** `count` distinct ids, each the pairs that the digits of its number in base 3 pick, swapped or
+    not: ids that all share one hash, or ordinary ids of the same characters. */
+juce::StringArray idsOfPairs (int count, bool swapped)
+{
+    juce::StringArray pairs;
+
+    for (const auto* pair : pairsAddingAlike)
+    {
+        const auto text = juce::String::fromUTF8 (pair);
+        pairs.add (swapped ? text.substring (1) + text.substring (0, 1) : text);
+    }
+
+    juce::StringArray ids;
+
+    for (int i = 0; i < count; ++i)
+    {
+        juce::String id;
+
+        for (int digits = i, n = 0; n < pairsPerId; ++n, digits /= 3)
+            id += pairs[digits % 3];
+
+        ids.add (id);
+    }
+
+    return ids;
+}
+
+void timeRestoring (benchmark::State& state, const juce::StringArray& lockedIds)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ScratchDataRoot folder ("novu-bench-host-state");
+
+    juce::MemoryBlock block;
+    auto source = usedProcessor();
+    source->lockedParameterIds = lockedIds;
+    source->getStateInformation (block);
+
+    auto target = usedProcessor();
+
+    for (auto _ : state)
+        target->setStateInformation (block.getData(), (int) block.getSize());
+
+    if (target->lockedParameterIds.size() != lockedIds.size())
+        state.SkipWithError ("the locks were not restored");
+
+    state.counters["bytes"] = (double) block.getSize();
+}
+
+void restoreHostStateLockingIdsSharingOneHash (benchmark::State& state)
+{
+    timeRestoring (state, idsOfPairs (numLockedIds, false));
+}
+
+void restoreHostStateLockingOrdinaryIds (benchmark::State& state)
+{
+    timeRestoring (state, idsOfPairs (numLockedIds, true));
+}
 } // namespace
 
 BENCHMARK (writeHostState)->Unit (benchmark::kMicrosecond);
 BENCHMARK (writeHostStateKeepingForeignElements)->Unit (benchmark::kMicrosecond);
+BENCHMARK (restoreHostStateLockingIdsSharingOneHash)->Unit (benchmark::kMillisecond);
+BENCHMARK (restoreHostStateLockingOrdinaryIds)->Unit (benchmark::kMillisecond);

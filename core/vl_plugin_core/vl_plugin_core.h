@@ -26,12 +26,12 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
 #include <set>
 #include <string_view>
-#include <unordered_set>
 
 // Headers are listed by concern; each concern's sources are compiled by vl_plugin_core.cpp.
 #include "platform/PlatformFolders.h"

@@ -58,15 +58,38 @@ bool isFiniteNumber (const juce::var& value)
 }
 
 /** The ids, each once where it first stands, leaving out blank ones. A host state may repeat an
-    id a million times: they are sorted out in time linear in the list. */
+    id a million times, or hold thousands of ids that share one string hash (the framework's is a
+    plain polynomial, easy to aim at): repeats are found by sorting, which no choice of ids can make
+    slower than n log n comparisons. */
 juce::StringArray distinctIds (const juce::StringArray& list)
 {
-    juce::StringArray ids;
-    std::unordered_set<juce::String> seen;
+    // Each id's own UTF-8 bytes, which are equal exactly when the ids are.
+    std::vector<std::string_view> bytes;
+    std::vector<int> order;
+    bytes.reserve ((size_t) list.size());
 
-    for (const auto& id : list)
-        if (id.containsNonWhitespaceChars() && seen.insert (id).second)
-            ids.add (id);
+    for (int i = 0; i < list.size(); ++i)
+    {
+        bytes.emplace_back (list[i].toRawUTF8(), list[i].getNumBytesAsUTF8());
+
+        if (list[i].containsNonWhitespaceChars())
+            order.push_back (i);
+    }
+
+    // Stable, so that of equal ids the first one comes first.
+    std::stable_sort (order.begin(), order.end(), [&bytes] (int a, int b) { return bytes[(size_t) a] < bytes[(size_t) b]; });
+
+    std::vector<bool> isFirst ((size_t) list.size(), false);
+
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || bytes[(size_t) order[i]] != bytes[(size_t) order[i - 1]])
+            isFirst[(size_t) order[i]] = true;
+
+    juce::StringArray ids;
+
+    for (int i = 0; i < list.size(); ++i)
+        if (isFirst[(size_t) i])
+            ids.add (list[i]);
 
     return ids;
 }

@@ -70,9 +70,23 @@ private:
         std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
 
+    /** Names in an order that is cheap to compare: by length, then byte by byte. */
+    struct ShorterName
+    {
+        bool operator() (std::string_view a, std::string_view b) const noexcept
+        {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        }
+    };
+
     juce::String::CharPointerType p;
-    std::unordered_map<std::string_view, Name> names; ///< viewing the document's own text
-    std::string gatheredText, gatheredValue;          ///< UTF-8
+
+    /** Viewing the document's own text. Ordered rather than hashed: the standard library's string
+        hash has a fixed seed, so a document could give its elements names that share one hash and
+        make every lookup go through all of them. A lookup here compares a few names, at most as
+        far as they agree. */
+    std::map<std::string_view, Name, ShorterName> names;
+    std::string gatheredText, gatheredValue; ///< UTF-8
     int numElements = 0, numAttributesInAll = 0;
 
     bool startsWith (const char* token) const

@@ -741,6 +741,10 @@ TEST (HostState, RepeatedLockedIdsAreKeptOnceInTheOrderTheyFirstStand)
         { "dry;;wet; ;dry;wet;dry", { "dry", "wet" } },
         { "Wet;wet;Wet", { "Wet", "wet" } }, // letter case counts
         { "noSuchParameter;size;noSuchParameter", { "noSuchParameter", "size" } },
+        // "Bb", "AÇ" and "@Ĭ" share one string hash, as do their concatenations.
+        { "Bb;A&#199;;Bb@&#300;;@&#300;;A&#199;;Bb@&#300;;@&#300;Bb",
+          { "Bb", juce::String::fromUTF8 ("A\xc3\x87"), juce::String::fromUTF8 ("Bb@\xc4\xac"), juce::String::fromUTF8 ("@\xc4\xac"),
+            juce::String::fromUTF8 ("@\xc4\xac") + "Bb" } },
     };
 
     for (const auto& c : cases)
