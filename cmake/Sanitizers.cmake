@@ -9,6 +9,14 @@ if(NOVU_SANITIZE STREQUAL "address")
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
                         OUTPUT_VARIABLE NOVU_SANITIZER_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
         add_link_options(-shared-libasan -Wl,-rpath,${NOVU_SANITIZER_RUNTIME_DIR})
+
+        # A loaded module's thread-local variables (the framework has one in the plug-in) get a
+        # block of their own on first use. Clang 14's leak checker takes that block's bounds from
+        # a header older C libraries wrote in front of it; glibc 2.36 writes none, so whenever the
+        # block happens to start 16 bytes into a page it reads the bounds from whatever lies there
+        # and crashes at exit while scanning them. In the static block, which has room for a
+        # module this small, thread-locals need no such block.
+        add_compile_options(-ftls-model=initial-exec)
     endif()
 elseif(NOVU_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
