@@ -4,6 +4,7 @@
 #include "support/HostedNovu.h"
 #include "support/HostedNovuSession.h"
 #include "support/MessageLoop.h"
+#include "support/StateChangeCounter.h"
 #include "support/TestWorkload.h"
 #include "support/WindowEvents.h"
 
@@ -19,6 +20,8 @@ namespace hostedEditorTest
 {
 namespace
 {
+using novu::test::StateChangeCounter;
+
 /** A host's plug-in window: a plain top-level component holding the editor. */
 struct HostWindow : juce::Component
 {
@@ -60,21 +63,6 @@ float peakOf (const juce::AudioBuffer<float>& buffer)
 {
     return buffer.getMagnitude (0, buffer.getNumSamples());
 }
-
-/** Counts what the host hears of changes to the plug-in's state that no parameter shows (through
-    the VST3 component handler's setDirty, which tells a DAW its project has unsaved changes). */
-struct StateChangeCounter : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++count;
-    }
-
-    std::atomic<int> count { 0 };
-};
 
 /** The editor width the plug-in's state remembers; 0 when it remembers none. */
 int rememberedEditorWidth (juce::AudioProcessor& plugin)

@@ -6,6 +6,7 @@
 #include "support/HostedState.h"
 #include "support/MessageLoop.h"
 #include "support/SignalChecks.h"
+#include "support/StateChangeCounter.h"
 #include "support/TestWorkload.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,8 @@ TEST (TortureEditor, OpensAtASaneSizeAfterAStateWithAnAbsurdOne)
     auto plugin = loadHostedNovu (sampleRate, blockSize);
     ASSERT_NE (plugin, nullptr);
     NOVU_SKIP_WITHOUT_EDITOR (*plugin)
+    StateChangeCounter changes;
+    plugin->addListener (&changes);
 
     for (auto [width, height] : { std::pair { "2147483647", "2147483647" }, std::pair { "1", "1" },
                                   std::pair { "-5", "100000" }, std::pair { "99999999999", "abc" } })
@@ -144,9 +147,15 @@ TEST (TortureEditor, OpensAtASaneSizeAfterAStateWithAnAbsurdOne)
         ASSERT_NE (editor, nullptr);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pumpMessages (20);
+        pumpMessages (300);
         EXPECT_TRUE (editor->getWidth() > 100 && editor->getWidth() <= 8192) << editor->getWidth();
         EXPECT_TRUE (editor->getHeight() > 100 && editor->getHeight() <= 8192) << editor->getHeight();
+
+        // Bringing a stored size within bounds is the editor's own doing: a host told of it would
+        // mark the project changed as soon as the editor opens.
+        EXPECT_EQ (changes.count, 0);
     }
+
+    plugin->removeListener (&changes);
 }
 } // namespace tortureEditorTest

@@ -88,6 +88,9 @@ void PluginEditor::initialise()
     const auto height = pluginProcessor.editorHeight > 0 ? pluginProcessor.editorHeight
                                                          : sizeFromSettings (SettingsStore::defaultHeightKey, fallbackHeight);
 
+    // Opening at the stored size, brought within the limits, is no change the user made: the host
+    // is not told that the project changed.
+    const juce::ScopedValueSetter<bool> sizing (sizingItself, true);
     setBounds (getX(), getY(), width, height);
 
     const auto limits = getSizeLimits();
@@ -144,14 +147,14 @@ void PluginEditor::editorResized()
         if (width > area.getWidth())
         {
             const auto newWidth = area.getWidth() - tooWideMargin;
-            setBounds (getX(), getY(), newWidth, ratio > 0.0 ? juce::roundToInt (newWidth / ratio) : height);
+            shrinkToFitTheDisplay (newWidth, ratio > 0.0 ? juce::roundToInt (newWidth / ratio) : height);
             return;
         }
 
         if (height > area.getHeight())
         {
             const auto newHeight = area.getHeight() - tooTallMargin;
-            setBounds (getX(), getY(), ratio > 0.0 ? juce::roundToInt (ratio * newHeight) : width, newHeight);
+            shrinkToFitTheDisplay (ratio > 0.0 ? juce::roundToInt (ratio * newHeight) : width, newHeight);
             return;
         }
     }
@@ -177,8 +180,15 @@ void PluginEditor::editorResized()
     if (userResizing)
         writeSetting (SettingsStore::defaultHeightKey, juce::String (height));
 
-    if (sizeChanged)
+    if (sizeChanged && ! sizingItself)
         pluginProcessor.stateChangedOutsideParameters();
+}
+
+void PluginEditor::shrinkToFitTheDisplay (int width, int height)
+{
+    // Typically as it opens with a size stored for a larger screen.
+    const juce::ScopedValueSetter<bool> sizing (sizingItself, true);
+    setBounds (getX(), getY(), width, height);
 }
 
 void PluginEditor::versionCheckFinished (UpdateChecker& checker, bool newVersionAvailable, juce::int64 releaseDate)

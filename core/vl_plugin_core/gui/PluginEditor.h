@@ -82,6 +82,7 @@ private:
     };
 
     bool isUserResizing() const;
+    void shrinkToFitTheDisplay (int width, int height);
     void writeSetting (const juce::Identifier& key, const juce::String& value);
     juce::String readSetting (const juce::Identifier& key, const juce::String& defaultValue) const;
 
@@ -95,6 +96,7 @@ private:
     juce::ComponentBoundsConstrainer boundsConstrainer;
     std::unique_ptr<UpdateChecker> updateChecker;
     bool checkForUpdates = true;
+    bool sizingItself = false;
     juce::int64 lastVersionCheck = 0;
     juce::int64 lastChangeLogTime = 0;
 
