@@ -75,15 +75,24 @@ UpdateChecker::VersionReply UpdateChecker::parseVersionReply (const juce::String
     juce::StringArray tokens;
     tokens.addTokens (reply, ";", "\"");
 
-    juce::StringPairArray values (true);
+    // Only the two keys read are looked for, in one pass: a table of every key of the reply, which
+    // the server chooses, searches itself for each one, and a reply of many keys would take
+    // minutes. The last of a repeated key counts, letter case ignored.
+    juce::String releaseDate ("0"), version ("0.0.0");
 
     for (const auto& token : tokens)
-        values.set (token.upToFirstOccurrenceOf (":", false, false),
-                    token.fromFirstOccurrenceOf (":", false, false));
+    {
+        const auto key = token.upToFirstOccurrenceOf (":", false, false);
+
+        if (key.equalsIgnoreCase ("winReleaseDate"))
+            releaseDate = token.fromFirstOccurrenceOf (":", false, false);
+        else if (key.equalsIgnoreCase ("winVersion"))
+            version = token.fromFirstOccurrenceOf (":", false, false);
+    }
 
     VersionReply result;
-    result.releaseDate = parseLeadingInt64 (values.getValue ("winReleaseDate", "0"));
-    result.latestVersion = parseVersion (values.getValue ("winVersion", "0.0.0"));
+    result.releaseDate = parseLeadingInt64 (releaseDate);
+    result.latestVersion = parseVersion (version);
     return result;
 }
 
