@@ -7,6 +7,7 @@
 
 #include "NovuAudioProcessor.h"
 #include "ScratchDataRoot.h"
+#include "support/IdsOfPairs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,40 +72,7 @@ void writeHostStateKeepingForeignElements (benchmark::State& state)
     timeWriting (state, *processor);
 }
 
-/** The framework's string hash multiplies by 101 and adds each code point, so these three pairs
-    each add the same to it: "Bb" (66, 98), "AÇ" (65, 199) and "@Ĭ" (64, 300). Swapped, they add
-    different amounts. */
-constexpr const char* pairsAddingAlike[] = { "Bb", "A\xc3\x87", "@\xc4\xac" };
-
 constexpr int numLockedIds = 16000;
-constexpr int pairsPerId = 9; // 3^9 ids to choose from
-
-/** `count` distinct ids, each the pairs that the digits of its number in base 3 pick, swapped or
-    not: ids that all share one hash, or ordinary ids of the same characters. */
-juce::StringArray idsOfPairs (int count, bool swapped)
-{
-    juce::StringArray pairs;
-
-    for (const auto* pair : pairsAddingAlike)
-    {
-        const auto text = juce::String::fromUTF8 (pair);
-        pairs.add (swapped ? text.substring (1) + text.substring (0, 1) : text);
-    }
-
-    juce::StringArray ids;
-
-    for (int i = 0; i < count; ++i)
-    {
-        juce::String id;
-
-        for (int digits = i, n = 0; n < pairsPerId; ++n, digits /= 3)
-            id += pairs[digits % 3];
-
-        ids.add (id);
-    }
-
-    return ids;
-}
 
 void timeRestoring (benchmark::State& state, const juce::StringArray& lockedIds)
 {
@@ -129,12 +97,12 @@ void timeRestoring (benchmark::State& state, const juce::StringArray& lockedIds)
 
 void restoreHostStateLockingIdsSharingOneHash (benchmark::State& state)
 {
-    timeRestoring (state, idsOfPairs (numLockedIds, false));
+    timeRestoring (state, novu::test::idsOfPairs (numLockedIds, false));
 }
 
 void restoreHostStateLockingOrdinaryIds (benchmark::State& state)
 {
-    timeRestoring (state, idsOfPairs (numLockedIds, true));
+    timeRestoring (state, novu::test::idsOfPairs (numLockedIds, true));
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "support/HostedNovu.h"
 #include "support/HostedState.h"
+#include "support/IdsOfPairs.h"
 #include <vl_plugin_core/vl_plugin_core.h>
 
 #include <gtest/gtest.h>
@@ -13,43 +14,11 @@
 namespace hostedLockedIdsTest
 {
 using novu::test::HostedState;
+using novu::test::idsOfPairs;
 
 namespace
 {
 constexpr int numIds = 16000;
-constexpr int pairsPerId = 9; // 3^9 ids to choose from
-
-/** The framework's string hash multiplies by 101 and adds each code point, so these three pairs
-    each add the same to it: "Bb" (66, 98), "AÇ" (65, 199) and "@Ĭ" (64, 300). Swapped, they add
-    different amounts. */
-constexpr const char* pairsAddingAlike[] = { "Bb", "A\xc3\x87", "@\xc4\xac" };
-
-/** `numIds` distinct ids, each the pairs that the digits of its number in base 3 pick, swapped or
-    not: ids that all share one hash, or ordinary ids of the same characters and length. */
-juce::StringArray idsOfPairs (bool swapped)
-{
-    juce::StringArray pairs;
-
-    for (const auto* pair : pairsAddingAlike)
-    {
-        const auto text = juce::String::fromUTF8 (pair);
-        pairs.add (swapped ? text.substring (1) + text.substring (0, 1) : text);
-    }
-
-    juce::StringArray ids;
-
-    for (int i = 0; i < numIds; ++i)
-    {
-        juce::String id;
-
-        for (int digits = i, n = 0; n < pairsPerId; ++n, digits /= 3)
-            id += pairs[digits % 3];
-
-        ids.add (id);
-    }
-
-    return ids;
-}
 
 /** The locks a state names: "wet", every id, then some of them and "wet" again, blanks and "dry"
     twice. */
@@ -137,8 +106,8 @@ TEST (HostedLockedIds, IdsSharingOneStringHashRestoreAboutAsFastAsOrdinaryOnes)
     const auto movingState = HostedState::wrapForHost (movedState.getData(), movedState.getSize());
     ASSERT_NE (wetLocked, wetMoved);
 
-    const auto sharingIds = idsOfPairs (false);
-    const auto ordinaryIds = idsOfPairs (true);
+    const auto sharingIds = idsOfPairs (numIds, false);
+    const auto ordinaryIds = idsOfPairs (numIds, true);
     ASSERT_EQ (sharingIds[0].hash(), sharingIds[numIds - 1].hash());
     ASSERT_NE (ordinaryIds[0].hash(), ordinaryIds[numIds - 1].hash());
 

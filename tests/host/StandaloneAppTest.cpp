@@ -215,7 +215,7 @@ juce::Rectangle<int> feedbackKnobIn (juce::Rectangle<int> windowBounds)
     with the window's own first placement. */
 bool waitUntilSettled (StartedApplication& started, const TestSetting& setting)
 {
-    return started.window.waitUntil (setting.watch, [&] { return setting.kept().feedback.has_value(); });
+    return started.window.isShown() && started.window.waitUntil (setting.watch, [&] { return setting.kept().feedback.has_value(); });
 }
 
 /** Turns the feedback knob with the mouse wheel and waits until the window shows it turned, so
@@ -332,7 +332,6 @@ TEST_P (StandaloneAppQuit, KeepsWhatTheUserDidForTheNextStart)
     {
         StartedApplication started (setting.display, setting.home);
         auto& window = started.window;
-        ASSERT_TRUE (window.isShown());
         ASSERT_TRUE (waitUntilSettled (started, setting));
 
         // Places where the whole window stays on the screen, as the next start keeps it.
@@ -431,7 +430,6 @@ TEST (StandaloneApp, AKnobTurnedWithoutAPauseIsSavedEveryFewSecondsSoACrashKeeps
 
     StartedApplication started (setting.display, setting.home);
     auto& window = started.window;
-    ASSERT_TRUE (window.isShown());
     ASSERT_TRUE (waitUntilSettled (started, setting));
 
     // Away from the value at the start, then back and forth a few times a second, as a hand turns
@@ -476,7 +474,6 @@ TEST (StandaloneApp, AfterAResetToTheDefaultStateAChangeReachesTheFileWhileItRun
 
     StartedApplication started (setting.display, setting.home);
     auto& window = started.window;
-    ASSERT_TRUE (window.isShown());
     ASSERT_TRUE (waitUntilSettled (started, setting));
 
     // A change first, so that the file shows when the reset has come.
@@ -504,7 +501,6 @@ TEST (StandaloneApp, TheEditorSizeTheLockAndASavedPresetReachTheFileWhileItRuns)
 
     StartedApplication started (setting.display, setting.home);
     auto& window = started.window;
-    ASSERT_TRUE (window.isShown());
     ASSERT_TRUE (waitUntilSettled (started, setting));
     const auto atStart = setting.kept();
     ASSERT_TRUE (atStart.editorWidth.has_value());
@@ -584,7 +580,6 @@ TEST (StandaloneApp, TheMutedInputAndTheAudioSetUpReachTheFileWhileItRuns)
 
     StartedApplication started (setting.display, setting.home);
     auto& window = started.window;
-    ASSERT_TRUE (window.isShown());
     ASSERT_TRUE (waitUntilSettled (started, setting));
 
     // The input starts muted, and the bar that says so has a button to the audio settings.
@@ -616,7 +611,6 @@ TEST (StandaloneApp, AQuitAskedForWhileADialogueIsOpenClosesItAndKeepsEverything
     {
         StartedApplication started (setting.display, setting.home);
         auto& window = started.window;
-        ASSERT_TRUE (window.isShown());
         ASSERT_TRUE (waitUntilSettled (started, setting));
         turnFeedbackKnob (window, 3);
 
