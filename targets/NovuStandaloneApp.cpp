@@ -36,11 +36,10 @@ public:
         // process, never destroyed: a closing terminal or a logout often sends its signal twice,
         // and one that came while the application saves, or while the framework closes down
         // after it, must not end the process before it exits with status 0.
-        static const auto* const quitRequests = new vl::pluginCore::platform::QuitRequestWatcher ([] {
+        [[maybe_unused]] static const auto* const quitRequests = new vl::pluginCore::platform::QuitRequestWatcher ([] {
             if (auto* application = juce::JUCEApplicationBase::getInstance())
                 application->systemRequestedQuit();
         });
-        static_cast<void> (quitRequests);
         quitWhenTheDisplayIsLost();
         mainWindow->setVisible (true);
     }

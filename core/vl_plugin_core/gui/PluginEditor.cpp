@@ -165,10 +165,9 @@ void PluginEditor::editorResized()
     const auto resizerSize = getResizerSize();
     cornerResizer->setBounds (width - resizerSize, height - resizerSize, resizerSize, resizerSize);
 
-    // The size is part of the state once the editor has had one; the first one it takes as it
-    // opens is no change the user made.
-    const auto sizeChanged = pluginProcessor.editorWidth > 0 && pluginProcessor.editorHeight > 0
-                          && (pluginProcessor.editorWidth != width || pluginProcessor.editorHeight != height);
+    // The size is part of the state: a size the user or the host gives the editor is a change of
+    // it, the editor's own sizing (as it opens, to fit the display) is not.
+    const auto sizeChanged = ! sizingItself && (pluginProcessor.editorWidth != width || pluginProcessor.editorHeight != height);
 
     pluginProcessor.editorWidth = width;
 
@@ -180,7 +179,7 @@ void PluginEditor::editorResized()
     if (userResizing)
         writeSetting (SettingsStore::defaultHeightKey, juce::String (height));
 
-    if (sizeChanged && ! sizingItself)
+    if (sizeChanged)
         pluginProcessor.stateChangedOutsideParameters();
 }
 
