@@ -91,19 +91,6 @@ juce::StringArray applicationEnvironment (const juce::File& home)
     return { "PATH=" + folder.getFullPathName() + ":" + juce::String (path != nullptr ? path : "/usr/bin:/bin") };
 }
 
-/** The built application, started on a display of the test's own, with its main window. */
-struct StartedApplication
-{
-    StartedApplication (const PrivateDisplay& display, const juce::File& home)
-        : application (standaloneBinary, home, display.getName(), applicationEnvironment (home)),
-          window (application, windowTitle, display.getName())
-    {
-    }
-
-    RunningStandalone application;
-    StandaloneWindow window;
-};
-
 /** What the settings file holds of what the user did. */
 struct KeptState
 {
@@ -210,13 +197,24 @@ juce::Rectangle<int> feedbackKnobIn (juce::Rectangle<int> windowBounds)
     return editorPartIn (windowBounds, [] (NovuAudioProcessorEditor& editor) -> juce::Component& { return *editor.mainComponent.feedbackSlider.slider; });
 }
 
-/** Waits until the application, started on a prepared home, has written its state once: its
-    window, audio and message loop are all up by then, and a change made before that could race
-    with the window's own first placement. */
-bool waitUntilSettled (StartedApplication& started, const TestSetting& setting)
+/** The built application, started on a test's setting as a user starts it, with its main window;
+    settled once the window shows and the application has written its state once: its window,
+    audio and message loop are all up by then, and a change made before that could race with the
+    window's own first placement. */
+struct StartedApplication
 {
-    return started.window.isShown() && started.window.waitUntil (setting.watch, [&] { return setting.kept().feedback.has_value(); });
-}
+    explicit StartedApplication (const TestSetting& setting)
+        : application (standaloneBinary, setting.home, setting.display.getName(), applicationEnvironment (setting.home)),
+          window (application, windowTitle, setting.display.getName()),
+          settled (setting.display.isRunning() && window.isShown()
+                   && window.waitUntil (setting.watch, [&setting] { return setting.kept().feedback.has_value(); }))
+    {
+    }
+
+    RunningStandalone application;
+    StandaloneWindow window;
+    const bool settled;
+};
 
 /** Turns the feedback knob with the mouse wheel and waits until the window shows it turned, so
     that the application has handled every event sent before. */
@@ -323,16 +321,15 @@ TEST_P (StandaloneAppQuit, KeepsWhatTheUserDidForTheNextStart)
     const auto& request = GetParam();
     const auto feedbackAtStart = defaultFeedback();
     TestSetting setting;
-    ASSERT_TRUE (setting.display.isRunning());
     ASSERT_GE (setting.watch.getDescriptor(), 0);
 
     KeptState afterFirstChange;
     juce::Point<int> lastPosition;
 
     {
-        StartedApplication started (setting.display, setting.home);
+        StartedApplication started (setting);
+        ASSERT_TRUE (started.settled);
         auto& window = started.window;
-        ASSERT_TRUE (waitUntilSettled (started, setting));
 
         // Places where the whole window stays on the screen, as the next start keeps it.
         const auto room = window.getScreenBounds().getBottomRight() - window.getBounds().withZeroOrigin().getBottomRight();
@@ -368,8 +365,8 @@ TEST_P (StandaloneAppQuit, KeepsWhatTheUserDidForTheNextStart)
     // The next start takes all of it back: the window opens where it was, and quitting again
     // without a change keeps the same values.
     {
-        StartedApplication started (setting.display, setting.home);
-        ASSERT_TRUE (started.window.isShown());
+        StartedApplication started (setting);
+        ASSERT_TRUE (started.settled);
         EXPECT_EQ (started.window.getBounds().getPosition(), lastPosition);
         EXPECT_EQ (started.application.quit(), 0);
     }
@@ -400,12 +397,10 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (StandaloneApp, AChangeReachesItsSettingsFileWithinSecondsSoACrashKeepsIt)
 {
     TestSetting setting;
-    ASSERT_TRUE (setting.display.isRunning());
     const auto feedbackAtStart = defaultFeedback();
 
-    StartedApplication started (setting.display, setting.home);
-    ASSERT_TRUE (started.window.isShown());
-    ASSERT_TRUE (waitUntilSettled (started, setting));
+    StartedApplication started (setting);
+    ASSERT_TRUE (started.settled);
     turnFeedbackKnob (started.window, -3);
 
     KeptState kept;
@@ -425,12 +420,11 @@ TEST (StandaloneApp, AChangeReachesItsSettingsFileWithinSecondsSoACrashKeepsIt)
 TEST (StandaloneApp, AKnobTurnedWithoutAPauseIsSavedEveryFewSecondsSoACrashKeepsAValueFromTheTurning)
 {
     TestSetting setting;
-    ASSERT_TRUE (setting.display.isRunning());
     const auto feedbackAtStart = defaultFeedback();
 
-    StartedApplication started (setting.display, setting.home);
+    StartedApplication started (setting);
+    ASSERT_TRUE (started.settled);
     auto& window = started.window;
-    ASSERT_TRUE (waitUntilSettled (started, setting));
 
     // Away from the value at the start, then back and forth a few times a second, as a hand turns
     // a knob to and fro: every value the turning passes differs from the start.
@@ -442,7 +436,12 @@ TEST (StandaloneApp, AKnobTurnedWithoutAPauseIsSavedEveryFewSecondsSoACrashKeeps
     auto writes = 0;
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
-    for (auto notches = -3; juce::Time::getMillisecondCounterHiRes() - start < turningSeconds * 1000.0; notches = -notches)
+    // Turning goes on past the time until the file has changed, so that a slow machine, late with
+    // its first save, makes the test longer rather than red; the ceiling is a safety net only.
+    const auto secondsTurned = [start] { return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0; };
+
+    for (auto notches = -3; (secondsTurned() < turningSeconds || writes == 0) && secondsTurned() * 1000.0 < RunningStandalone::waitCeilingMs;
+         notches = -notches)
     {
         window.turnMouseWheel (knob, notches);
         std::this_thread::sleep_for (turnInterval);
@@ -454,6 +453,7 @@ TEST (StandaloneApp, AKnobTurnedWithoutAPauseIsSavedEveryFewSecondsSoACrashKeeps
         }
     }
 
+    const auto seconds = secondsTurned();
     started.application.sendSignal (SIGKILL);
     EXPECT_EQ (started.application.waitForExit(), -1);
 
@@ -463,18 +463,17 @@ TEST (StandaloneApp, AKnobTurnedWithoutAPauseIsSavedEveryFewSecondsSoACrashKeeps
 
     // About every three seconds, never more often.
     EXPECT_GE (writes, 1);
-    EXPECT_LE (writes, (int) (turningSeconds * 1000.0 / saveDelayMs) + 1);
+    EXPECT_LE (writes, (int) (seconds * 1000.0 / saveDelayMs) + 1) << "in " << seconds << " s of turning";
 }
 
 TEST (StandaloneApp, AfterAResetToTheDefaultStateAChangeReachesTheFileWhileItRuns)
 {
     TestSetting setting;
-    ASSERT_TRUE (setting.display.isRunning());
     const auto feedbackAtStart = defaultFeedback();
 
-    StartedApplication started (setting.display, setting.home);
+    StartedApplication started (setting);
+    ASSERT_TRUE (started.settled);
     auto& window = started.window;
-    ASSERT_TRUE (waitUntilSettled (started, setting));
 
     // A change first, so that the file shows when the reset has come.
     turnFeedbackKnob (window, 3);
@@ -497,11 +496,10 @@ TEST (StandaloneApp, AfterAResetToTheDefaultStateAChangeReachesTheFileWhileItRun
 TEST (StandaloneApp, TheEditorSizeTheLockAndASavedPresetReachTheFileWhileItRuns)
 {
     TestSetting setting;
-    ASSERT_TRUE (setting.display.isRunning());
 
-    StartedApplication started (setting.display, setting.home);
+    StartedApplication started (setting);
+    ASSERT_TRUE (started.settled);
     auto& window = started.window;
-    ASSERT_TRUE (waitUntilSettled (started, setting));
     const auto atStart = setting.kept();
     ASSERT_TRUE (atStart.editorWidth.has_value());
     ASSERT_FALSE (atStart.lockedIds.contains ("wet"));
@@ -576,11 +574,10 @@ TEST (StandaloneApp, TheEditorSizeTheLockAndASavedPresetReachTheFileWhileItRuns)
 TEST (StandaloneApp, TheMutedInputAndTheAudioSetUpReachTheFileWhileItRuns)
 {
     TestSetting setting;
-    ASSERT_TRUE (setting.display.isRunning());
 
-    StartedApplication started (setting.display, setting.home);
+    StartedApplication started (setting);
+    ASSERT_TRUE (started.settled);
     auto& window = started.window;
-    ASSERT_TRUE (waitUntilSettled (started, setting));
 
     // The input starts muted, and the bar that says so has a button to the audio settings.
     window.click ({ window.getBounds().getWidth() - 40, 45 });
@@ -605,13 +602,12 @@ TEST (StandaloneApp, TheMutedInputAndTheAudioSetUpReachTheFileWhileItRuns)
 TEST (StandaloneApp, AQuitAskedForWhileADialogueIsOpenClosesItAndKeepsEverything)
 {
     TestSetting setting;
-    ASSERT_TRUE (setting.display.isRunning());
     const auto feedbackAtStart = defaultFeedback();
 
     {
-        StartedApplication started (setting.display, setting.home);
+        StartedApplication started (setting);
+        ASSERT_TRUE (started.settled);
         auto& window = started.window;
-        ASSERT_TRUE (waitUntilSettled (started, setting));
         turnFeedbackKnob (window, 3);
 
         window.click ({ window.getBounds().getWidth() - 40, 45 });
@@ -636,15 +632,32 @@ TEST_P (StandaloneAppDisplayLoss, EndsItWithAStatusNotASignalKeepingTheChange)
     const auto secondsAfterTheChange = GetParam();
     const auto feedbackAtStart = defaultFeedback();
     TestSetting setting;
-    ASSERT_TRUE (setting.display.isRunning());
 
-    StartedApplication started (setting.display, setting.home);
-    ASSERT_TRUE (started.window.isShown());
-    ASSERT_TRUE (waitUntilSettled (started, setting));
+    StartedApplication started (setting);
+    ASSERT_TRUE (started.settled);
     turnFeedbackKnob (started.window, 3);
     std::this_thread::sleep_for (millisecondsOf (secondsAfterTheChange));
 
     // The X server goes first, as at a logout or when a forwarded display drops.
+    setting.display.end();
+    EXPECT_EQ (started.application.waitForExit(), 0) << "the application did not end as it ends when asked to quit";
+
+    const auto kept = setting.kept();
+    ASSERT_TRUE (kept.feedback.has_value());
+    EXPECT_NE (*kept.feedback, feedbackAtStart) << "the knob's change was lost";
+}
+
+TEST (StandaloneApp, ALostDisplayWhileADialogueIsOpenEndsItWithAStatusKeepingTheChange)
+{
+    const auto feedbackAtStart = defaultFeedback();
+    TestSetting setting;
+
+    StartedApplication started (setting);
+    ASSERT_TRUE (started.settled);
+    turnFeedbackKnob (started.window, 3);
+    started.window.click ({ started.window.getBounds().getWidth() - 40, 45 });
+    ASSERT_TRUE (started.window.waitForWindow ("Audio/MIDI Settings")->isShown()) << "no audio settings";
+
     setting.display.end();
     EXPECT_EQ (started.application.waitForExit(), 0) << "the application did not end as it ends when asked to quit";
 

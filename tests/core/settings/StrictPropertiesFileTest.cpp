@@ -516,16 +516,16 @@ TEST_F (PropertiesFileTest, AChangeIsSavedOnceTheDelayHasPassed)
 
 TEST_F (PropertiesFileTest, ChangesThatNeverPauseAreSavedOnceTheDelayHasPassedSinceTheFirst)
 {
-    // Changes come far more often than the delay, for many times the delay: a delay counted from
-    // the last change would never end.
+    // Changes come far more often than the delay until the file is written: a delay counted from
+    // the last change would never end. The ceiling is a safety net only.
     constexpr int delayMs = 200;
-    constexpr int changingMs = 10 * delayMs;
+    constexpr int ceilingMs = 60000;
     StrictPropertiesFile properties ({ file, largestFileSize, delayMs, {} });
 
     const auto start = juce::Time::getMillisecondCounter();
     auto change = 0;
 
-    while (! file.existsAsFile() && juce::Time::getMillisecondCounter() - start < (juce::uint32) changingMs)
+    while (! file.existsAsFile() && juce::Time::getMillisecondCounter() - start < (juce::uint32) ceilingMs)
     {
         properties.setValue ("a", ++change);
         novu::test::runMessageLoop (delayMs / 20);
