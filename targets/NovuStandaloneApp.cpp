@@ -50,6 +50,12 @@ public:
         // plug-in's state here, the window's position and the audio set-up as the window goes.
         stateKeeper = nullptr;
         mainWindow->pluginHolder->savePluginState();
+
+        // A dialogue may still be open: the message loop can stop before a request to quit has
+        // closed it (the framework stops it at once when the display goes). The modal stack owns
+        // it and would delete it only as the framework shuts down, after the audio set-up it
+        // shows has gone with the window; it goes first.
+        juce::ModalComponentManager::deleteInstance();
         mainWindow = nullptr;
         settings->saveIfNeeded();
         settings = nullptr;
