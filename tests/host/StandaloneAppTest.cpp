@@ -203,8 +203,8 @@ juce::Rectangle<int> feedbackKnobIn (juce::Rectangle<int> windowBounds)
     window's own first placement. */
 struct StartedApplication
 {
-    explicit StartedApplication (const TestSetting& setting)
-        : application (standaloneBinary, setting.home, setting.display.getName(), applicationEnvironment (setting.home)),
+    explicit StartedApplication (const TestSetting& setting, const juce::File& outputFile = {})
+        : application (standaloneBinary, setting.home, setting.display.getName(), applicationEnvironment (setting.home), outputFile),
           window (application, windowTitle, setting.display.getName()),
           settled (setting.display.isRunning() && window.isShown()
                    && window.waitUntil (setting.watch, [&setting] { return setting.kept().feedback.has_value(); }))
@@ -651,15 +651,32 @@ TEST (StandaloneApp, ALostDisplayWhileADialogueIsOpenEndsItWithAStatusKeepingThe
 {
     const auto feedbackAtStart = defaultFeedback();
     TestSetting setting;
+    const auto output = setting.dataRoot.getRoot().getChildFile ("application-output.txt");
 
-    StartedApplication started (setting);
+    StartedApplication started (setting, output);
     ASSERT_TRUE (started.settled);
     turnFeedbackKnob (started.window, 3);
     started.window.click ({ started.window.getBounds().getWidth() - 40, 45 });
-    ASSERT_TRUE (started.window.waitForWindow ("Audio/MIDI Settings")->isShown()) << "no audio settings";
+    const auto dialogue = started.window.waitForWindow ("Audio/MIDI Settings");
+    ASSERT_TRUE (dialogue->isShown()) << "no audio settings";
+    ASSERT_TRUE (dialogue->waitUntilDrawn (dialogue->getBounds().withZeroOrigin())) << "the dialogue was never drawn";
 
     setting.display.end();
-    EXPECT_EQ (started.application.waitForExit(), 0) << "the application did not end as it ends when asked to quit";
+    const auto status = started.application.waitForExit();
+
+    // The framework goes on handling the dialogue's window a moment after the display has gone,
+    // takes the size the broken connection gives it, none, and asserts that a window's content has
+    // a size: an assertion in the framework's own code about a display it can no longer reach,
+    // which a build with assertions prints. Every other one fails the test, as it would anywhere.
+    juce::StringArray problems;
+
+    for (const auto& line : juce::StringArray::fromLines (output.loadFileAsString()))
+        if ((line.contains ("Assertion failure") && ! line.contains ("juce_ResizableWindow.cpp")) || line.contains ("Sanitizer"))
+            problems.add (line);
+
+    EXPECT_EQ (status, 0) << "the application did not end as it ends when asked to quit; it printed:\n"
+                          << output.loadFileAsString().replace ("JUCE Assertion", "The framework's assertion");
+    EXPECT_TRUE (problems.isEmpty()) << problems.joinIntoString ("\n").replace ("JUCE Assertion", "The framework's assertion");
 
     const auto kept = setting.kept();
     ASSERT_TRUE (kept.feedback.has_value());

@@ -1,6 +1,7 @@
 #include "RunningStandalone.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <poll.h>
 #include <spawn.h>
@@ -23,7 +24,7 @@ bool startsWith (const char* text, const char* beginning)
 } // namespace
 
 RunningStandalone::RunningStandalone (const juce::File& binary, const juce::File& home, const juce::String& display,
-                                      const juce::StringArray& environmentVariables)
+                                      const juce::StringArray& environmentVariables, const juce::File& outputFile)
 {
     auto variables = environmentVariables;
     variables.add ("HOME=" + home.getFullPathName());
@@ -75,10 +76,22 @@ RunningStandalone::RunningStandalone (const juce::File& binary, const juce::File
     auto path = binary.getFullPathName().toStdString();
     char* arguments[] = { path.data(), nullptr };
 
-    if (::posix_spawn (&process, path.c_str(), nullptr, nullptr, arguments, environmentPointers.data()) != 0)
+    posix_spawn_file_actions_t output;
+    ::posix_spawn_file_actions_init (&output);
+    const auto outputPath = outputFile.getFullPathName().toStdString();
+
+    if (outputFile != juce::File())
+    {
+        ::posix_spawn_file_actions_addopen (&output, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::posix_spawn_file_actions_adddup2 (&output, STDOUT_FILENO, STDERR_FILENO);
+    }
+
+    if (::posix_spawn (&process, path.c_str(), &output, nullptr, arguments, environmentPointers.data()) != 0)
         process = -1;
     else
         processDescriptor = (int) ::syscall (SYS_pidfd_open, process, 0);
+
+    ::posix_spawn_file_actions_destroy (&output);
 }
 
 RunningStandalone::~RunningStandalone()

@@ -17,9 +17,10 @@ class RunningStandalone
 {
 public:
     /** The environment is the test's, with HOME and DISPLAY set and any further variables given
-        ("NAME=value") in place of the test's. */
+        ("NAME=value") in place of the test's. The application writes what it prints into the
+        test's output, or into the output file when one is given. */
     RunningStandalone (const juce::File& binary, const juce::File& home, const juce::String& display = {},
-                       const juce::StringArray& environmentVariables = {});
+                       const juce::StringArray& environmentVariables = {}, const juce::File& outputFile = {});
     ~RunningStandalone();
 
     bool started() const noexcept { return process > 0 && processDescriptor >= 0; }
